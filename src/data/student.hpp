@@ -1,0 +1,104 @@
+// The in-memory model of the loaded students: identity, progress and the session
+// results of the seven series.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace taviro {
+
+// The series in the order the reports use them. The series index of the result files
+// is another order ("ADEBCFT"): see SeriesIndex.
+enum class Series { kT, kA, kB, kC, kD, kE, kF };
+inline constexpr std::array<Series, 7> kAllSeries{Series::kT, Series::kA, Series::kB, Series::kC,
+                                                  Series::kD, Series::kE, Series::kF};
+inline constexpr int kSeriesCount = 7;
+
+// Position of the series in "ADEBCFT" (1 to 7).
+int SeriesIndex(Series series);
+char SeriesLetter(Series series);
+inline std::size_t Slot(Series series) { return static_cast<std::size_t>(series); }
+
+struct SessionT {
+  std::uint16_t speed = 0;  // in tens: shown times 10
+  std::uint8_t comprehension = 0;
+  std::uint16_t efficiency = 0;
+  std::uint16_t weighted_efficiency = 0;
+};
+struct SessionA {
+  std::uint8_t speed = 0;
+  std::uint8_t score = 0;
+};
+struct SessionB {
+  std::uint16_t speed = 0;  // in tens: shown times 10
+};
+struct SessionC {
+  std::uint8_t speed = 0;
+  std::uint8_t errors = 0;
+};
+struct SessionD {
+  std::uint16_t percentage = 0;
+};
+struct SessionE {
+  std::uint8_t score = 0;
+  std::uint8_t author_percentage = 0;
+};
+struct SessionF {
+  std::uint8_t speed = 0;
+};
+
+// Exists only when the student has at least one series C session.
+struct SeriesCBlock {
+  std::vector<SessionC> first_result;  // the series C sessions, in session order
+  std::uint16_t not_seen = 0;
+  std::uint16_t same_beginning = 0;
+  std::uint16_t same_middle = 0;
+  std::uint16_t same_end = 0;
+  std::uint16_t no_resemblance = 0;
+};
+
+struct Student {
+  std::string name;  // exactly 30 CP850 bytes: surname 1-15, first name 16-30
+  char sex = 'M';
+  std::uint8_t birth_year = 0;  // year minus 1900
+  std::uint8_t csp = 0;
+  std::uint8_t school_level = 0;
+  bool spelling_tolerance = true;
+  std::uint8_t half_plan = 0;
+  std::uint8_t plan = 0;         // counted from 0
+  std::uint8_t last_series = 0;  // series index, 0 = none
+  std::vector<SessionA> results_a;
+  std::vector<SessionB> results_b;
+  std::optional<SeriesCBlock> results_c;
+  std::vector<SessionD> results_d;
+  std::vector<SessionE> results_e;
+  std::vector<SessionF> results_f;
+  std::vector<SessionT> results_t;
+
+  // Number of sessions of the series held (series C through its block).
+  std::size_t Sessions(Series series) const;
+};
+
+// The student list in load order, and the roster name table (31-byte entries:
+// surname, a blank, first name), sorted after loading.
+struct StudentData {
+  std::vector<Student> students;
+  std::vector<std::string> roster_names;
+
+  std::size_t count() const { return students.size(); }
+};
+
+// Sessions of a series the student has done (series index 1 to 7); below 1 = none.
+int SessionCount(int series_index, int plan, int half_plan, int last_series);
+int TestsDone(const Student& student);
+// Surname, one blank, first name, each without trailing characters of code 32 or less.
+std::string DisplayName(const std::string& name);
+// Weighted efficiency of a series T session from its efficiency and weighting byte.
+std::uint16_t WeightedEfficiency(std::uint16_t efficiency, std::uint8_t weighting);
+// Empties the model.
+void FreeStudents(StudentData& data);
+
+}  // namespace taviro

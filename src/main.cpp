@@ -1,0 +1,2 @@
+// Stub until the terminal layer lands.
+int main() { return 0; }

@@ -1,0 +1,21 @@
+// Read-only access to the course's data files (files of 128-byte records).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace taviro {
+
+inline constexpr int kRecordSize = 128;
+
+// Reads at most max_records records from the start of a regular file. Opens read-only
+// and without blocking; anything that is not a regular file, or cannot be opened or
+// read, gives nothing. The bytes may end in the middle of a record (a short file).
+std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path, int max_records);
+
+// True when the path names a regular file that can be opened for reading.
+bool IsReadableFile(const std::string& path);
+
+}  // namespace taviro

@@ -1,0 +1,49 @@
+// The selection state (chosen individual, sample criteria, advancement filter) and
+// what the reports read of the sample: its count, name table and session totals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/student.hpp"
+
+namespace taviro {
+
+struct Range {
+  std::uint8_t lo = 0;
+  std::uint8_t hi = 0;
+  bool operator==(const Range&) const = default;
+};
+
+// Entry k of a series' session totals: the k-th sessions of the sample students.
+struct SessionTotal {
+  unsigned count = 0;
+  std::vector<double> sums;  // one per measure of the series, in the series' order
+};
+
+inline constexpr int kNoFilter = 14;
+
+struct Selection {
+  bool individual_switch = false;
+  std::string chosen_name;  // 30 bytes as in Student::name, or empty
+  std::optional<std::size_t> chosen_individual;  // index into StudentData::students
+  bool sample_switch = false;
+  std::string sex_label;  // 12 CP850 bytes; the 12th is the sex code (blank = any)
+  Range year{0, 99};
+  Range csp{1, 9};
+  Range level{1, 5};
+  int filter = kNoFilter;  // 2 to 13, or 14 for none
+  unsigned sample_count = 0;
+  std::vector<std::string> sample_names;  // the 30-byte names, in admission order
+  std::array<std::vector<SessionTotal>, kSeriesCount> totals;  // indexed by Slot(series)
+
+  const std::vector<SessionTotal>& Totals(Series s) const { return totals[Slot(s)]; }
+};
+
+// The three sex labels, CP850: "masculin   M", "féminin    F", "indifférent ".
+std::string SexLabel(int item);  // item 1 to 3
+
+}  // namespace taviro

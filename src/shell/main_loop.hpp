@@ -1,0 +1,18 @@
+// The main loop and the dispatch of command codes.
+#pragma once
+
+namespace taviro {
+
+struct App;
+
+// Runs the program from start-up to the confirmed exit. Returns when the user left.
+void RunProgram(App& app);
+void MainLoop(App& app);
+// Calls the handler of a command code (codes without a handler call nothing).
+void Dispatch(App& app, int code);
+// Returns true when the user confirmed the exit.
+bool ExitConfirmation(App& app);
+// The sign-off written to standard output at the end.
+const char* SignOff();
+
+}  // namespace taviro

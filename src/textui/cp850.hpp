@@ -1,0 +1,21 @@
+// Code page 850: every screen text, name and cell inside the program is one CP850 byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace taviro {
+
+// Unicode of a CP850 byte as the terminal shows it: 0 shows as a blank, 1-31 and 127
+// as their PC glyphs (24 up arrow, 25 down arrow, ...). line_drawing selects the frame
+// corners for bytes 184, 190, 212 and 213 (see Cell::line_drawing).
+char32_t Cp850ToUnicode(std::uint8_t byte, bool line_drawing = false);
+
+// CP850 byte of a typed character, or -1 when code page 850 has no such character.
+int UnicodeToCp850(char32_t code_point);
+
+// Converts a UTF-8 source literal to CP850. Characters without a CP850 form become '?'.
+std::string Cp(std::string_view utf8);
+
+}  // namespace taviro

@@ -1,0 +1,76 @@
+#include "textui/window.hpp"
+
+#include <new>
+
+namespace taviro {
+
+std::optional<WindowHandle> WindowStack::Make(const WindowSpec& spec, const FrameSet& frame) {
+  try {
+    const WindowHandle handle = next_handle_++;
+    windows_.emplace(handle, Window{spec, frame});
+    return handle;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+Rect WindowStack::Interior(WindowHandle handle) const {
+  const auto it = windows_.find(handle);
+  if (it == windows_.end()) return kWholeScreen;
+  Rect r = it->second.spec.rect;
+  if (it->second.spec.framed) {
+    ++r.left;
+    ++r.top;
+    --r.right;
+    --r.bottom;
+  }
+  return r;
+}
+
+bool WindowStack::Display(Screen& screen, WindowHandle handle) {
+  const auto it = windows_.find(handle);
+  if (it == windows_.end()) return false;
+  const WindowSpec& spec = it->second.spec;
+  try {
+    shown_.push_back(Shown{handle, screen.cells(), screen.window(), screen.text_attr()});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (spec.framed) {
+    screen.DrawFrame(spec.rect, it->second.frame, spec.frame_attr, spec.header, spec.header_attr);
+  }
+  screen.SetWindow(Interior(handle));
+  screen.set_text_attr(spec.window_attr);
+  if (spec.clear) screen.Clear();
+  return true;
+}
+
+std::optional<WindowHandle> WindowStack::EraseTop(Screen& screen) {
+  if (shown_.empty()) return std::nullopt;
+  Shown top = std::move(shown_.back());
+  shown_.pop_back();
+  // Only the window's own rectangle comes back: what was drawn elsewhere since stays.
+  const auto it = windows_.find(top.handle);
+  const Rect r = it != windows_.end() ? it->second.spec.rect : kWholeScreen;
+  for (int row = r.top; row <= r.bottom; ++row) {
+    for (int col = r.left; col <= r.right; ++col) {
+      if (row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols) {
+        screen.At(row, col) = top.saved[row - 1][col - 1];
+      }
+    }
+  }
+  screen.SetWindow(top.previous_window);
+  screen.set_text_attr(top.previous_attr);
+  return top.handle;
+}
+
+void WindowStack::Dispose(WindowHandle handle) { windows_.erase(handle); }
+
+bool WindowStack::IsShown(WindowHandle handle) const {
+  for (const Shown& s : shown_) {
+    if (s.handle == handle) return true;
+  }
+  return false;
+}
+
+}  // namespace taviro

@@ -1,0 +1,68 @@
+#include "support/screen_assert.hpp"
+
+#include "textui/cp850.hpp"
+
+namespace taviro::testing {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string TextAt(const ScreenCells& cells, int row, int col, int len) {
+  std::string out;
+  for (int c = col; c < col + len && c <= kScreenCols; ++c) {
+    const Cell& cell = cells[row - 1][c - 1];
+    AppendUtf8(out, Cp850ToUnicode(cell.ch, cell.line_drawing));
+  }
+  return out;
+}
+
+std::string TextAt(const Screen& screen, int row, int col, int len) {
+  return TextAt(screen.cells(), row, col, len);
+}
+
+std::string RowText(const ScreenCells& cells, int row) { return TextAt(cells, row, 1, kScreenCols); }
+std::string RowText(const Screen& screen, int row) { return RowText(screen.cells(), row); }
+
+std::uint8_t AttrAt(const ScreenCells& cells, int row, int col) {
+  return cells[row - 1][col - 1].attr;
+}
+std::uint8_t AttrAt(const Screen& screen, int row, int col) { return screen.At(row, col).attr; }
+
+bool AttrsAre(const Screen& screen, int row, int col, int len, std::uint8_t attr) {
+  for (int c = col; c < col + len; ++c) {
+    if (screen.At(row, c).attr != attr) return false;
+  }
+  return true;
+}
+
+std::string Dump(const ScreenCells& cells) {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    out += RowText(cells, r);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string Bytes(const char* utf8) { return Cp(utf8); }
+
+}  // namespace taviro::testing

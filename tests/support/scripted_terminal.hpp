@@ -1,0 +1,55 @@
+// A terminal driven by a script of keys, for tests. Each key is delivered when the
+// program blocks for a key, or marked as typed ahead: then "key pressed" sees it and
+// emptying the keyboard buffer drops it. A blocking read on an empty script throws
+// ScriptExhausted, so a test never hangs.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.hpp"
+
+namespace taviro::testing {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for a key but the script is empty") {}
+};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  // Keys delivered one per blocking read.
+  ScriptedTerminal& Type(std::initializer_list<KeyCode> keys);
+  ScriptedTerminal& Type(KeyCode key) { return Type({key}); }
+  // Every byte of a CP850 text, one key each.
+  ScriptedTerminal& TypeText(std::string_view cp850);
+  // A key typed before the program asks for it.
+  ScriptedTerminal& TypeAhead(KeyCode key);
+
+  void Present(const ScreenCells& cells) override;
+  KeyCode ReadKey() override;
+  bool KeyWaiting() override;
+  void DropTypedKeys() override;
+  void Beep() override { ++beeps; }
+
+  bool ScriptEmpty() const { return script_.empty(); }
+
+  ScreenCells last_presented{};
+  int presents = 0;
+  int beeps = 0;
+  int reads = 0;
+  int dropped = 0;
+  // The screen as it stood at each blocking read.
+  std::vector<ScreenCells> screens_at_read;
+
+ private:
+  struct Entry {
+    KeyCode key;
+    bool ahead;
+  };
+  std::deque<Entry> script_;
+};
+
+}  // namespace taviro::testing

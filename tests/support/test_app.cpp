@@ -1,0 +1,13 @@
+#include "support/test_app.hpp"
+
+#include "shell/start_up.hpp"
+
+namespace taviro::testing {
+
+TestApp::TestApp(bool built)
+    : app(terminal, clock, printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
+  SetColourTable(app.ui);
+  if (built) BuildMenusAndState(app);
+}
+
+}  // namespace taviro::testing

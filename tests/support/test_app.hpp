@@ -1,0 +1,36 @@
+// An App around the scripted terminal, the virtual clock and the printer sink, set up
+// as the program sets itself up at start-up (menus, start-up state, main window).
+#pragma once
+
+#include <memory>
+
+#include "app.hpp"
+#include "support/printer_sink.hpp"
+#include "support/scripted_terminal.hpp"
+#include "support/screen_assert.hpp"
+#include "support/temp_dir.hpp"
+#include "support/virtual_clock.hpp"
+
+namespace taviro::testing {
+
+struct TestApp {
+  // built: run the start-up's menus and state (BuildMenusAndState). The data prefix
+  // and IMP.DAT point into a fresh temporary directory.
+  explicit TestApp(bool built = true);
+
+  TempDir dir;
+  ScriptedTerminal terminal;
+  VirtualClock clock{terminal};
+  PrinterSink printer;
+  App app;
+
+  Screen& screen() { return app.ui.screen; }
+  std::string TextAt(int row, int col, int len) const {
+    return testing::TextAt(app.ui.screen, row, col, len);
+  }
+  std::uint8_t AttrAt(int row, int col) const { return testing::AttrAt(app.ui.screen, row, col); }
+  // Colour n of the colour table.
+  std::uint8_t Colour(int n) const { return app.ui.Colour(n); }
+};
+
+}  // namespace taviro::testing

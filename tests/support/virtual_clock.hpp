@@ -1,0 +1,32 @@
+// A clock that does not wait: it records each delay with the screen shown at that
+// moment, so a test can check a message shown "for one second".
+#pragma once
+
+#include <vector>
+
+#include "platform/terminal.hpp"
+#include "support/scripted_terminal.hpp"
+
+namespace taviro::testing {
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(const ScriptedTerminal& terminal) : terminal_(terminal) {}
+
+  void Delay(int milliseconds) override {
+    delays.push_back({milliseconds, terminal_.last_presented});
+    elapsed_ms += milliseconds;
+  }
+
+  struct Delayed {
+    int ms;
+    ScreenCells screen;
+  };
+  std::vector<Delayed> delays;
+  long elapsed_ms = 0;
+
+ private:
+  const ScriptedTerminal& terminal_;
+};
+
+}  // namespace taviro::testing
