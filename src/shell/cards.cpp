@@ -1,11 +1,108 @@
 #include "shell/cards.hpp"
 
+#include <string>
+
 #include "app.hpp"
+#include "shell/pager.hpp"
+#include "textui/cp850.hpp"
+#include "textui/format.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the description and the card.
-void SampleDescription(App&) {}
-void StudentCard(App&) {}
+namespace {
+
+// Labels in colour 1, values in colour 2, titles in colour 4.
+struct Writer {
+  Ui& ui;
+  void Label(int row, int col, const char* utf8) const {
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(1));
+  }
+  void Value(int row, int col, const std::string& cp850) const {
+    ui.screen.FastWrite(cp850, row, col, ui.Colour(2));
+  }
+  void Title(int row, int col, const char* utf8) const {
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(4));
+  }
+};
+
+std::string RangeText(const Range& range, int offset) {
+  const std::string lo = std::to_string(range.lo + offset);
+  if (range.lo == range.hi) return lo;
+  return "de " + lo + Cp(" à ") + std::to_string(range.hi + offset);
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+  return text;
+}
+
+std::string PlanText(const Student& s) {
+  if (s.last_series == 0) return "0";
+  if (s.last_series == 7) return std::to_string(s.plan + 1);
+  return std::to_string(s.plan + 1) + "." + std::to_string(s.half_plan);
+}
+
+}  // namespace
+
+void SampleDescription(App& app) {
+  const Selection& sel = app.selection;
+  if (sel.sample_count == 0) return;
+  const Writer w{app.ui};
+  w.Title(5, 3, " Echantillon étudié ");
+  w.Label(7, 4, "Sexe :");
+  w.Value(7, 11, sel.sex_label.substr(0, 11));
+  w.Label(8, 4, "Année de naissance :");
+  w.Value(8, 25, RangeText(sel.year, 1900));
+  w.Label(9, 4, "CSP  :");
+  w.Value(9, 11, RangeText(sel.csp, 0));
+  w.Label(10, 4, "Niveau scolaire :");
+  w.Value(10, 22, RangeText(sel.level, 0));
+  const std::string count_text =
+      sel.sample_count == 1 ? Cp("1 élève dans l'échantillon. ")
+                            : std::to_string(sel.sample_count) + Cp(" élèves dans l'échantillon. ");
+  app.ui.screen.FastWrite(count_text, 12, 4, app.ui.Colour(1));
+  w.Label(14, 4, "Filtre d'avancement :");
+  w.Value(14, 26, sel.filter == kNoFilter ? "aucun" : std::to_string(sel.filter));
+  w.Title(17, 3, " Avancement de l'échantillon ");
+  w.Label(19, 4, "Tests effectués :");
+  w.Label(20, 4, "Nombre d'élèves :");
+  int col = 22;
+  int k = 1;
+  for (const SessionTotal& total : sel.Totals(Series::kT)) {
+    w.Value(19, col, PadLeft(std::to_string(k), 3));
+    w.Value(20, col, PadLeft(std::to_string(total.count), 3));
+    col += 4;
+    ++k;
+  }
+  Pager(app);
+}
+
+void StudentCard(App& app) {
+  const Student* s = app.Individual();
+  if (s == nullptr) return;
+  const Writer w{app.ui};
+  w.Title(8, 3, " Fiche d'inscription et avancement de l'élève ");
+  w.Label(10, 4, "Nom    :");
+  w.Value(10, 13, TrimRight(s->name.substr(0, 15)));
+  w.Label(11, 4, "Prénom :");
+  w.Value(11, 13, TrimRight(s->name.size() > 15 ? s->name.substr(15, 15) : std::string()));
+  w.Label(12, 4, "Sexe   :");
+  w.Value(12, 13, Cp(s->sex == 'M' ? "masculin" : "féminin"));
+  w.Label(13, 4, "Année de naissance :");
+  w.Value(13, 25, std::to_string(s->birth_year + 1900));
+  w.Label(14, 4, "Csp    :");
+  w.Value(14, 13, std::to_string(s->csp));
+  w.Label(15, 4, "Niveau scolaire :");
+  w.Value(15, 22, std::to_string(s->school_level));
+  w.Label(16, 4, "Plan.demi-plan  :");
+  w.Value(16, 22, PlanText(*s));
+  w.Label(17, 4, "Dernière série  :");
+  w.Value(17, 22, s->last_series == 0 || s->last_series > 7
+                      ? std::string("aucune")
+                      : std::string(1, "ADEBCFT"[s->last_series - 1]));
+  w.Label(18, 4, "Tolérance orthographique série E :");
+  w.Value(18, 39, s->spelling_tolerance ? "OUI" : "NON");
+  Pager(app);
+}
 
 }  // namespace taviro

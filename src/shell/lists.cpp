@@ -1,11 +1,72 @@
 #include "shell/lists.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app.hpp"
+#include "textui/cp850.hpp"
+#include "textui/dialogs.hpp"
+#include "textui/pick.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the name lists.
-void ListAllNames(App&) {}
-void ListSampleNames(App&) {}
+namespace {
+
+struct NameList {
+  const std::vector<std::string>& names;
+  std::size_t count;
+  const char* empty_message;
+  const char* count_message;
+  const char* header;
+};
+
+void ShowNameList(App& app, const NameList& list) {
+  Ui& ui = app.ui;
+  app.menus.main.CloseInnermost(ui);
+  if (list.count == 0) {
+    WriteStatus(ui, Cp(list.empty_message));
+    ui.Delay(1000);
+    return;
+  }
+  WriteStatus(ui, Cp(list.count_message) + std::to_string(list.count));
+
+  PickRequest request;
+  request.item_text = [&list](int i) {
+    return " " + list.names[static_cast<std::size_t>(i - 1)] + " ";
+  };
+  request.count = static_cast<int>(list.count);
+  request.rect = {16, 8, 50, 17};
+  request.framed = true;
+  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
+  request.header = Cp(list.header);
+  request.search = true;
+
+  int current = 1;
+  for (;;) {
+    const PickResult result = Pick(ui, request, current);
+    if (!result.made) FatalStop(ui, OutOfMemoryMessage());
+    current = result.current;
+    // Enter leaves the list on the screen, with the same name current.
+    if (!result.by_enter) return;
+  }
+}
+
+}  // namespace
+
+void ListAllNames(App& app) {
+  ShowNameList(app, {app.data.roster_names, app.data.count(), " Pas d'élève entré.",
+                     " Nombre d'élèves entrés : ", " Totalité "});
+}
+
+void ListSampleNames(App& app) {
+  Selection& selection = app.selection;
+  const std::size_t count = std::min<std::size_t>(selection.sample_count, selection.sample_names.size());
+  // Byte order: std::string compares its characters as unsigned values.
+  std::sort(selection.sample_names.begin(),
+            selection.sample_names.begin() + static_cast<std::ptrdiff_t>(count));
+  ShowNameList(app, {selection.sample_names, count, " Echantillon vide.",
+                     " Nombre d'élèves dans l'échantillon : ", " Echantillon "});
+}
 
 }  // namespace taviro
