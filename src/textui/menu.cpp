@@ -1,21 +1,292 @@
 #include "textui/menu.hpp"
 
+#include <algorithm>
+
+#include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the menu engine.
+namespace {
+
+int TextLength(const std::string& text) {
+  return static_cast<int>(text.size());
+}
+
+// Extended keys share codes 187 to 211 with CP850 bytes; those are never letters here.
+bool IsCharacterKey(KeyCode k) {
+  return k >= 32 && k <= 255 && k != 127 && !key::IsExtended(k);
+}
+
+void RestoreRect(Screen& screen, const ScreenCells& saved, Rect rect) {
+  for (int r = std::max(rect.top, 1); r <= std::min(rect.bottom, kScreenRows); ++r) {
+    for (int c = std::max(rect.left, 1); c <= std::min(rect.right, kScreenCols); ++c) {
+      screen.At(r, c) = saved[r - 1][c - 1];
+    }
+  }
+}
+
+}  // namespace
+
 Menu::Menu(std::vector<KeyCode> select_keys, MenuColours colours)
     : select_keys_(std::move(select_keys)), colours_(colours) {}
-void Menu::OpenLevel(int, int, int, Orientation, std::optional<FrameSet>, std::string) {}
-void Menu::AddItem(std::string, int, int, int, std::string) {}
-void Menu::CloseLevel() {}
-void Menu::Reset() {}
-MenuResult Menu::Choose(Ui& ui) { return {0, ui.ReadKeyCode()}; }
-void Menu::Erase(Ui&, bool) {}
-void Menu::CloseInnermost(Ui&) {}
-void Menu::MoveBox(int, int) {}
-int Menu::CurrentPosition() const { return 1; }
-Rect Menu::LevelBox(int) const { return {}; }
+
+void Menu::OpenLevel(int left, int top, int help_row, Orientation orientation,
+                     std::optional<FrameSet> frame, std::string header) {
+  Level level;
+  level.left = left;
+  level.top = top;
+  level.help_row = help_row;
+  level.orientation = orientation;
+  level.frame = frame;
+  level.header = std::move(header);
+  const int index = static_cast<int>(levels_.size());
+  if (!building_.empty()) {
+    // The new level hangs from the item added last to the level being built.
+    Level& parent = levels_[static_cast<std::size_t>(building_.back())];
+    level.parent = building_.back();
+    if (!parent.items.empty()) parent.items.back().sub_level = index;
+  }
+  levels_.push_back(std::move(level));
+  building_.push_back(index);
+}
+
+void Menu::AddItem(std::string text, int display_pos, int select_pos, int code, std::string help) {
+  if (building_.empty()) return;
+  Level& level = levels_[static_cast<std::size_t>(building_.back())];
+  level.items.push_back(Item{std::move(text), display_pos, select_pos, code, std::move(help), -1});
+}
+
+void Menu::CloseLevel() {
+  if (!building_.empty()) building_.pop_back();
+}
+
+void Menu::Reset() {
+  for (Level& level : levels_) level.current = 0;
+  // A remembered path no longer matches the current items.
+  remembered_.clear();
+}
+
+void Menu::MoveBox(int left, int top) {
+  if (levels_.empty()) return;
+  levels_[0].left = left;
+  levels_[0].top = top;
+}
+
+int Menu::CurrentPosition() const {
+  if (levels_.empty()) return 0;
+  const Level& level = levels_[static_cast<std::size_t>(open_.empty() ? 0 : open_.back().level)];
+  if (level.items.empty()) return 0;
+  return level.items[static_cast<std::size_t>(level.current)].display_pos;
+}
+
+Rect Menu::LevelBox(int level_index) const {
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  const int border = level.frame ? 1 : 0;
+  int width = 0;
+  int height = 0;
+  for (const Item& item : level.items) {
+    if (level.orientation == Orientation::kHorizontal) {
+      width = std::max(width, item.display_pos - 1 + TextLength(item.text));
+      height = 1;
+    } else {
+      width = std::max(width, TextLength(item.text) + 2);  // leading and trailing blank
+      height = std::max(height, item.display_pos);
+    }
+  }
+  return Rect{level.left, level.top, level.left + width - 1 + 2 * border,
+              level.top + height - 1 + 2 * border};
+}
+
+void Menu::Draw(Ui& ui, int level_index) const {
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  Screen& screen = ui.screen;
+  const Rect box = LevelBox(level_index);
+  const std::string blanks(static_cast<std::size_t>(std::max(box.Width(), 0)), ' ');
+  for (int r = box.top; r <= box.bottom; ++r) screen.FastWrite(blanks, r, box.left, colours_.body);
+  if (level.frame)
+    screen.DrawFrame(box, *level.frame, colours_.frame, level.header, colours_.header);
+
+  const int border = level.frame ? 1 : 0;
+  const int inner_left = box.left + border;
+  const int inner_top = box.top + border;
+  const int inner_width = box.Width() - 2 * border;
+  for (std::size_t i = 0; i < level.items.size(); ++i) {
+    const Item& item = level.items[i];
+    const bool current = static_cast<int>(i) == level.current;
+    int row = inner_top;
+    int col = inner_left;
+    std::string shown = item.text;
+    if (level.orientation == Orientation::kHorizontal) {
+      col = inner_left + item.display_pos - 1;
+    } else {
+      row = inner_top + item.display_pos - 1;
+      shown = ' ' + item.text;
+      shown.resize(static_cast<std::size_t>(std::max(inner_width, 0)), ' ');
+    }
+    screen.FastWrite(shown, row, col, current ? colours_.current : colours_.body);
+    if (!current && item.select_pos >= 1 && item.select_pos <= TextLength(item.text)) {
+      const int offset = level.orientation == Orientation::kHorizontal ? 0 : 1;
+      screen.ChangeAttribute(1, row, col + offset + item.select_pos - 1, colours_.select);
+    }
+  }
+}
+
+void Menu::ShowHelp(Ui& ui, int level_index) const {
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  if (level.help_row < 1 || level.help_row > kScreenRows || level.items.empty()) return;
+  ui.screen.FastWrite(std::string(kScreenCols, ' '), level.help_row, 1, colours_.help);
+  ui.screen.FastWrite(level.items[static_cast<std::size_t>(level.current)].help, level.help_row, 1,
+                      colours_.help);
+}
+
+void Menu::Open(Ui& ui, int level_index) {
+  open_.push_back(OpenLevelState{level_index, ui.screen.cells()});
+  Draw(ui, level_index);
+  ShowHelp(ui, level_index);
+}
+
+void Menu::CloseTop(Ui& ui) {
+  if (open_.empty()) return;
+  const OpenLevelState& state = open_.back();
+  const Level& level = levels_[static_cast<std::size_t>(state.level)];
+  RestoreRect(ui.screen, state.saved, LevelBox(state.level));
+  if (level.help_row >= 1 && level.help_row <= kScreenRows) {
+    RestoreRect(ui.screen, state.saved, Rect{1, level.help_row, kScreenCols, level.help_row});
+  }
+  open_.pop_back();
+}
+
+void Menu::Erase(Ui& ui, bool reset) {
+  if (!open_.empty()) {
+    remembered_.clear();
+    for (const OpenLevelState& state : open_) remembered_.push_back(state.level);
+  }
+  while (!open_.empty()) CloseTop(ui);
+  if (reset) Reset();
+}
+
+void Menu::CloseInnermost(Ui& ui) {
+  if (open_.size() > 1) {
+    CloseTop(ui);
+  } else if (open_.empty() && remembered_.size() > 1) {
+    remembered_.pop_back();
+  }
+}
+
+MenuResult Menu::Choose(Ui& ui) {
+  // An empty menu cannot be chosen from; Esc lets every caller's loop end.
+  if (levels_.empty() || levels_[0].items.empty()) return {0, key::kEsc};
+
+  if (open_.empty()) {
+    std::vector<int> path = remembered_.empty() ? std::vector<int>{0} : remembered_;
+    remembered_.clear();
+    for (int level : path) Open(ui, level);
+  } else {
+    // A command may have written over the levels or the help row since the last choice.
+    for (const OpenLevelState& state : open_) Draw(ui, state.level);
+    ShowHelp(ui, open_.back().level);
+  }
+  pending_ctrl_q_ = false;
+
+  // Makes another item of the deepest level current.
+  auto move_to = [&](int level_index, int item) {
+    Level& level = levels_[static_cast<std::size_t>(level_index)];
+    level.current = item;
+    Draw(ui, level_index);
+    ShowHelp(ui, level_index);
+  };
+  auto submenu_of = [&](const Level& level) {
+    const int sub = level.items[static_cast<std::size_t>(level.current)].sub_level;
+    if (sub < 0 || levels_[static_cast<std::size_t>(sub)].items.empty()) return -1;
+    return sub;
+  };
+  auto open_submenu = [&](const Level& level) {
+    const int sub = submenu_of(level);
+    if (sub >= 0) Open(ui, sub);
+  };
+
+  for (;;) {
+    const int level_index = open_.back().level;
+    Level& level = levels_[static_cast<std::size_t>(level_index)];
+    const int count = static_cast<int>(level.items.size());
+    const Item& item = level.items[static_cast<std::size_t>(level.current)];
+    const bool horizontal = level.orientation == Orientation::kHorizontal;
+    const bool top = open_.size() == 1;
+
+    KeyCode k = ui.ReadKeyCode();
+    if (pending_ctrl_q_) {
+      pending_ctrl_q_ = false;
+      if (k == key::Ctrl('r') || k == 'r' || k == 'R') {
+        k = key::kHome;
+      } else if (k == key::Ctrl('c') || k == 'c' || k == 'C') {
+        k = key::kEnd;
+      }
+    } else if (k == key::Ctrl('q')) {
+      pending_ctrl_q_ = true;
+      continue;
+    }
+
+    if (std::find(select_keys_.begin(), select_keys_.end(), k) != select_keys_.end()) {
+      return {item.code, k};
+    }
+
+    const bool prev_side = k == key::kLeft || k == key::Ctrl('s');
+    const bool next_side = k == key::kRight || k == key::Ctrl('d');
+    const bool prev_down = k == key::kUp || k == key::Ctrl('e');
+    const bool next_down = k == key::kDown || k == key::Ctrl('x');
+    const bool prev = horizontal ? prev_side : prev_down;
+    const bool next = horizontal ? next_side : next_down;
+    const bool across = horizontal ? (prev_down || next_down) : (prev_side || next_side);
+
+    if (prev) {
+      move_to(level_index, (level.current + count - 1) % count);
+    } else if (next) {
+      move_to(level_index, (level.current + 1) % count);
+    } else if (across) {
+      const int parent = open_.size() == 2 ? open_[0].level : -1;
+      if (!horizontal && parent >= 0 &&
+          levels_[static_cast<std::size_t>(parent)].orientation == Orientation::kHorizontal) {
+        // A submenu hanging from the bar: step to the neighbouring bar item's submenu.
+        CloseTop(ui);
+        Level& bar = levels_[static_cast<std::size_t>(parent)];
+        const int bar_count = static_cast<int>(bar.items.size());
+        move_to(parent, (bar.current + (prev_side ? bar_count - 1 : 1)) % bar_count);
+        open_submenu(bar);
+      } else {
+        open_submenu(level);
+      }
+    } else if (k == key::kHome) {
+      move_to(level_index, 0);
+    } else if (k == key::kEnd) {
+      move_to(level_index, count - 1);
+    } else if (k == key::kEnter) {
+      if (submenu_of(level) >= 0) {
+        open_submenu(level);
+      } else {
+        return {item.code, key::kEnter};
+      }
+    } else if (k == key::kEsc) {
+      if (top) return {item.code, key::kEsc};
+      CloseTop(ui);
+      ShowHelp(ui, open_.back().level);
+    } else if (IsCharacterKey(k)) {
+      const std::uint8_t wanted = UpperCp850(static_cast<std::uint8_t>(k));
+      for (int i = 0; i < count; ++i) {
+        const Item& candidate = level.items[static_cast<std::size_t>(i)];
+        if (candidate.select_pos < 1 || candidate.select_pos > TextLength(candidate.text)) continue;
+        const auto letter = static_cast<std::uint8_t>(
+            candidate.text[static_cast<std::size_t>(candidate.select_pos - 1)]);
+        if (UpperCp850(letter) != wanted) continue;
+        move_to(level_index, i);
+        if (submenu_of(level) >= 0) {
+          open_submenu(level);
+          break;
+        }
+        return {candidate.code, key::kEnter};
+      }
+    }
+  }
+}
 
 }  // namespace taviro

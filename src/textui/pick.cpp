@@ -1,10 +1,188 @@
 #include "textui/pick.hpp"
 
+#include <algorithm>
+
+#include "platform/terminal.hpp"
+#include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the pick window.
-PickResult Pick(Ui&, const PickRequest&, int current) { return {true, false, current}; }
+namespace {
+
+constexpr std::size_t kMaxSearch = 16;
+// The more mark starts at this interior column of the bottom frame line.
+constexpr int kMoreMarkColumn = 19;
+constexpr std::uint8_t kArrowUp = 24;
+constexpr std::uint8_t kArrowDown = 25;
+
+// Extended keys share codes 187 to 211 with CP850 bytes; those are keys, not characters.
+bool IsPrintable(KeyCode k) {
+  return k >= 32 && k <= 255 && k != 127 && !key::IsExtended(k);
+}
+
+class PickWindow {
+ public:
+  PickWindow(Ui& ui, const PickRequest& request, Rect rect, FrameSet frame, Rect interior,
+             int current)
+      : ui_(ui),
+        request_(request),
+        rect_(rect),
+        frame_(frame),
+        interior_(interior),
+        rows_(interior.Height()),
+        current_(std::clamp(current, 1, request.count)) {
+    first_ = std::max(1, current_ - rows_ + 1);
+  }
+
+  bool Run() {
+    bool pending_ctrl_q = false;
+    for (;;) {
+      Draw();
+      KeyCode k = ui_.ReadKeyCode();
+      if (pending_ctrl_q) {
+        pending_ctrl_q = false;
+        if (k == key::Ctrl('r') || k == 'r' || k == 'R') {
+          k = key::kHome;
+        } else if (k == key::Ctrl('c') || k == 'c' || k == 'C') {
+          k = key::kEnd;
+        }
+      } else if (k == key::Ctrl('q')) {
+        pending_ctrl_q = true;
+        search_.clear();
+        continue;
+      }
+
+      if (request_.search && IsPrintable(k) && k != key::kEnter && k != key::kEsc) {
+        Search(static_cast<std::uint8_t>(k));
+        continue;
+      }
+      search_.clear();
+      if (k == key::kUp || k == key::Ctrl('e') || k == key::Ctrl('w')) {
+        MoveTo(current_ - 1);
+      } else if (k == key::kDown || k == key::Ctrl('x') || k == key::Ctrl('z')) {
+        MoveTo(current_ + 1);
+      } else if (k == key::kPgUp || k == key::Ctrl('r')) {
+        first_ = std::max(1, first_ - rows_);
+        MoveTo(current_ - rows_);
+      } else if (k == key::kPgDn || k == key::Ctrl('c')) {
+        first_ = std::max(1, std::min(first_ + rows_, request_.count - rows_ + 1));
+        MoveTo(current_ + rows_);
+      } else if (k == key::kHome) {
+        MoveTo(1);
+      } else if (k == key::kEnd) {
+        MoveTo(request_.count);
+      } else if (k == key::kEnter) {
+        return true;
+      } else if (k == key::kEsc) {
+        return false;
+      }
+    }
+  }
+
+  int current() const { return current_; }
+
+ private:
+  void MoveTo(int item) {
+    current_ = std::clamp(item, 1, request_.count);
+    if (current_ < first_) first_ = current_;
+    if (current_ > first_ + rows_ - 1) first_ = current_ - rows_ + 1;
+  }
+
+  // The first item from the current one on, wrapping round, that begins with the
+  // search text; none leaves the current item and empties the search text.
+  void Search(std::uint8_t typed) {
+    if (search_.size() >= kMaxSearch) return;
+    const std::string wanted = search_ + static_cast<char>(UpperCp850(typed));
+    for (int step = 0; step < request_.count; ++step) {
+      const int item = (current_ - 1 + step) % request_.count + 1;
+      std::string text = request_.item_text(item);
+      text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+      if (UpperCp850(text).starts_with(wanted)) {
+        search_ = wanted;
+        MoveTo(item);
+        return;
+      }
+    }
+    search_.clear();
+  }
+
+  void Draw() {
+    Screen& screen = ui_.screen;
+    const auto width = static_cast<std::size_t>(interior_.Width());
+    for (int row = 0; row < rows_; ++row) {
+      const int item = first_ + row;
+      std::string text = item <= request_.count ? request_.item_text(item) : std::string();
+      text.resize(width, ' ');
+      const std::uint8_t attr =
+          item == current_ ? request_.colours.current : request_.colours.window;
+      screen.FastWrite(text, interior_.top + row, interior_.left, attr);
+    }
+    if (!request_.framed) return;
+
+    // The bottom frame line carries the search text and the more mark.
+    screen.DrawFrame(rect_, frame_, request_.colours.frame, request_.header,
+                     request_.colours.header);
+    auto write_inside = [&](std::string text, int col, std::uint8_t attr) {
+      const int room = interior_.right - col + 1;
+      if (room <= 0) return;
+      if (static_cast<int>(text.size()) > room) text.resize(static_cast<std::size_t>(room));
+      screen.FastWrite(text, rect_.bottom, col, attr);
+    };
+    if (!search_.empty())
+      write_inside(' ' + search_ + ' ', interior_.left, request_.colours.header);
+    if (request_.count > rows_) {
+      std::string mark = " ||   suite  ";
+      mark[1] = static_cast<char>(first_ > 1 ? kArrowUp : ' ');
+      mark[2] = static_cast<char>(first_ + rows_ - 1 < request_.count ? kArrowDown : ' ');
+      write_inside(mark, interior_.left + kMoreMarkColumn - 1, request_.colours.frame);
+    }
+  }
+
+  Ui& ui_;
+  const PickRequest& request_;
+  Rect rect_;
+  FrameSet frame_;
+  Rect interior_;
+  int rows_;
+  int current_;
+  int first_ = 1;
+  std::string search_;
+};
+
+}  // namespace
+
+PickResult Pick(Ui& ui, const PickRequest& request, int current) {
+  if (request.count < 1 || !request.item_text) return {true, false, current};
+
+  // Only as many rows as there are items, within the rectangle given.
+  const int border = request.framed ? 1 : 0;
+  const int available = std::max(1, request.rect.Height() - 2 * border);
+  const int rows = std::min(available, request.count);
+  Rect rect = request.rect;
+  rect.bottom = rect.top + rows - 1 + 2 * border;
+
+  WindowSpec spec;
+  spec.rect = rect;
+  spec.framed = request.framed;
+  spec.clear = true;
+  spec.keep_contents = false;
+  spec.window_attr = request.colours.window;
+  spec.frame_attr = request.colours.frame;
+  spec.header_attr = request.colours.header;
+  spec.header = request.header;
+  const std::optional<WindowHandle> handle = ui.windows.Make(spec, ui.frame);
+  if (!handle) return {false, false, current};
+  if (!ui.windows.Display(ui.screen, *handle)) {
+    ui.windows.Dispose(*handle);
+    return {false, false, current};
+  }
+
+  PickWindow window(ui, request, rect, ui.frame, ui.windows.Interior(*handle), current);
+  const bool by_enter = window.Run();
+  ui.windows.EraseTop(ui.screen);
+  ui.windows.Dispose(*handle);
+  return {true, by_enter, window.current()};
+}
 
 }  // namespace taviro
