@@ -1,0 +1,179 @@
+#include "shell/main_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app.hpp"
+#include "support/test_app.hpp"
+#include "textui/dialogs.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::RowText;
+using testing::TestApp;
+using testing::TextAt;
+
+// Esc on the bar, Enter (Oui), then a key at the disk prompt: the loop ends.
+void TypeExit(TestApp& t) { t.terminal.Type({key::kEsc, key::kEnter, 'x'}); }
+
+const ScreenCells& AtRead(const TestApp& t, std::size_t i) {
+  return t.terminal.screens_at_read.at(i);
+}
+
+TEST(MenuBarTest, ItemsStandAtTheirColumnsWithTheirSelectLetters) {
+  TestApp t;
+  TypeExit(t);
+  MainLoop(t.app);
+  const ScreenCells& bar = AtRead(t, 0);
+  EXPECT_EQ(TextAt(bar, 1, 1, 80),
+            "  Fichiers   Critères   Automatique   Résultats   Graphiques   Options   Liste  ");
+  // Fichiers is current: wholly in colour 5.
+  EXPECT_EQ(testing::AttrAt(bar, 1, 2), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(bar, 1, 3), t.Colour(5));
+  for (int col : {14, 25, 39, 51, 64, 74}) {
+    EXPECT_EQ(testing::AttrAt(bar, 1, col), t.Colour(6)) << col;
+    EXPECT_EQ(testing::AttrAt(bar, 1, col + 1), t.Colour(8)) << col;
+  }
+  EXPECT_EQ(TextAt(bar, 25, 1, 42), " Entrée des fichiers-résultats des élèves.");
+}
+
+struct SubmenuCase {
+  KeyCode letter;
+  Rect box;
+  const char* first_item;
+  const char* help;
+};
+
+class SubmenuTest : public ::testing::TestWithParam<SubmenuCase> {};
+
+TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
+  const SubmenuCase& c = GetParam();
+  TestApp t;
+  t.terminal.Type({c.letter, key::kEsc});
+  TypeExit(t);
+  MainLoop(t.app);
+  const ScreenCells& open = AtRead(t, 1);
+  const Rect& b = c.box;
+  EXPECT_EQ(TextAt(open, b.top, b.left, 1), "┌") << testing::Dump(open);
+  EXPECT_EQ(TextAt(open, b.top, b.right, 1), "┐");
+  EXPECT_EQ(TextAt(open, b.bottom, b.left, 1), "└");
+  EXPECT_EQ(TextAt(open, b.bottom, b.right, 1), "┘");
+  EXPECT_EQ(TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
+            std::string(" ") + c.first_item +
+                std::string(static_cast<std::size_t>(b.Width() - 3) -
+                                testing::Bytes(c.first_item).size(),
+                            ' '));
+  EXPECT_EQ(testing::AttrAt(open, b.top, b.left), t.Colour(8));
+  EXPECT_EQ(testing::AttrAt(open, b.top + 1, b.left + 2), t.Colour(5));
+  EXPECT_EQ(RowText(open, 25), RowText(open, 25).substr(0, 0) + [&] {
+    std::string help = c.help;
+    return help + std::string(80 - testing::Bytes(c.help).size(), ' ');
+  }());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenu, SubmenuTest,
+    ::testing::Values(
+        SubmenuCase{'a', {24, 2, 36, 5}, "Sélection", ""},
+        SubmenuCase{'R', {38, 2, 48, 12}, "Tous", " Toutes les séries."},
+        SubmenuCase{'g', {50, 2, 60, 11}, "Tous", " Toutes les séries."},
+        SubmenuCase{'o', {62, 2, 73, 5}, "Filtre",
+                    " Enlever ou changer le filtre d'avancement de l'échantillon."},
+        SubmenuCase{'l', {67, 2, 79, 5}, "Totalité", " Noms de tous les élèves entrés."}));
+
+TEST(MainLoopTest, EscInASubmenuClosesOnlyThatSubmenu) {
+  TestApp t;
+  t.terminal.Type({'o', 'f', key::kEsc, key::kEsc});  // Filtre closed, then Options
+  TypeExit(t);
+  MainLoop(t.app);
+  EXPECT_EQ(TextAt(AtRead(t, 2), 4, 56, 1), "┌");  // Filtre's box
+  EXPECT_EQ(TextAt(AtRead(t, 3), 4, 56, 1), " ");  // gone again
+  EXPECT_EQ(TextAt(AtRead(t, 3), 2, 62, 1), "┌");  // Options still open
+  EXPECT_EQ(TextAt(AtRead(t, 4), 2, 62, 1), "═");  // Options closed, nothing asked yet
+  EXPECT_EQ(TextAt(AtRead(t, 4), 12, 26, 29), std::string(29, ' '));
+  EXPECT_EQ(TextAt(AtRead(t, 5), 12, 26, 29), "  Demande de retour au DOS.  ");
+}
+
+TEST(ExitConfirmationTest, RightThenEnterAnswersNonAndTheMenuResumes) {
+  TestApp t;
+  t.terminal.Type({key::kEsc, key::kRight, key::kEnter});
+  TypeExit(t);
+  MainLoop(t.app);
+  const ScreenCells& asking = AtRead(t, 1);
+  EXPECT_EQ(TextAt(asking, 12, 26, 29), "  Demande de retour au DOS.  ");
+  EXPECT_EQ(TextAt(asking, 13, 26, 29), "  Confirmation :   Oui  Non  ");
+  EXPECT_EQ(testing::AttrAt(asking, 13, 44), t.Colour(10));
+  EXPECT_EQ(testing::AttrAt(asking, 13, 49), t.Colour(9));
+  EXPECT_EQ(TextAt(asking, 11, 25, 1), "┌");
+  EXPECT_EQ(TextAt(asking, 14, 55, 1), "┘");
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44), t.Colour(9));
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 49), t.Colour(10));
+  // Back on the menu: window gone, help line back.
+  const ScreenCells& resumed = AtRead(t, 3);
+  EXPECT_EQ(TextAt(resumed, 12, 26, 29), std::string(29, ' '));
+  EXPECT_EQ(TextAt(resumed, 25, 1, 42), " Entrée des fichiers-résultats des élèves.");
+}
+
+TEST(ExitConfirmationTest, EnterThenAKeyExitsAndEscAtTheDiskPromptCancels) {
+  TestApp t;
+  t.terminal.Type({key::kEsc, key::kEnter, key::kEsc});
+  TypeExit(t);
+  MainLoop(t.app);
+  const ScreenCells& prompt = AtRead(t, 2);
+  EXPECT_EQ(TextAt(prompt, 12, 26, 29), "  Mettez la dsk DOS en <A>   ");
+  EXPECT_EQ(TextAt(prompt, 13, 26, 29), "  et tapez sur une touche.   ");
+  EXPECT_EQ(t.terminal.reads, 6);
+  EXPECT_TRUE(t.terminal.ScriptEmpty());
+}
+
+TEST(ExitConfirmationTest, WithoutTheCommandProcessorTheDiskPromptStays) {
+  TestApp t;
+  t.app.paths.command_processor = t.dir.File("missing-shell");
+  t.terminal.Type({key::kEsc, key::kEnter, 'a', 'b', key::kEsc});
+  TypeExit(t);
+  EXPECT_THROW(MainLoop(t.app), testing::ScriptExhausted);
+  EXPECT_EQ(TextAt(AtRead(t, 4), 12, 26, 29), "  Mettez la dsk DOS en <A>   ");
+  // Esc went back to the menu; the next Esc asked again.
+  EXPECT_EQ(TextAt(AtRead(t, 5), 12, 26, 29), std::string(29, ' '));
+}
+
+TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted) {
+  TestApp t;
+  t.app.ui.screen.WindowWrite("leftover", 5, 5, t.Colour(1));
+  t.terminal.Type({'r', key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter});  // Série C
+  t.terminal.Type(key::kEsc);  // closes Résultats, reopened where it was
+  TypeExit(t);
+  MainLoop(t.app);
+  const ScreenCells& back = AtRead(t, 6);
+  EXPECT_EQ(TextAt(back, 7, 6, 8), "        ");
+  EXPECT_EQ(TextAt(back, 2, 1, 1), "╒");
+  EXPECT_EQ(testing::AttrAt(back, 1, 80), t.Colour(8));
+  // The menu reopens where it was: Résultats with Série C current.
+  EXPECT_EQ(TextAt(back, 7, 39, 8), " Série C");
+  EXPECT_EQ(testing::AttrAt(back, 7, 40), t.Colour(5));
+}
+
+TEST(MainLoopTest, KeysTypedWhileACommandRanAreDropped) {
+  TestApp t;
+  t.terminal.Type({'o', 'f', 'e'});  // Options > Filtre > Enlever: one second's message
+  t.terminal.TypeAhead('x').TypeAhead('y');
+  t.terminal.Type(key::kEsc);  // closes Options
+  TypeExit(t);
+  MainLoop(t.app);
+  EXPECT_EQ(t.terminal.dropped, 2);
+}
+
+TEST(FatalStopTest, LeavesTheMessageOnTheFirstLineOfACleanScreen) {
+  TestApp t;
+  try {
+    FatalStop(t.app.ui, OutOfMemoryMessage());
+    FAIL() << "no stop";
+  } catch (const FatalStopError&) {
+  }
+  EXPECT_EQ(TextAt(t.app.ui.screen, 1, 1, 22), "Mémoire insuffisante. ");
+  EXPECT_EQ(testing::AttrAt(t.app.ui.screen, 1, 1), t.app.ui.startup_attr);
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(RowText(t.app.ui.screen, row), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace taviro
