@@ -7,7 +7,11 @@ namespace taviro::testing {
 TestApp::TestApp(bool built)
     : app(terminal, clock, printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
   SetColourTable(app.ui);
-  if (built) BuildMenusAndState(app);
+  if (built) {
+    BuildMenusAndState(app);
+    // As the main loop leaves it before every command.
+    app.ui.frame = kMenuFrame;
+  }
 }
 
 }  // namespace taviro::testing

@@ -15,7 +15,8 @@ namespace taviro::testing {
 
 struct TestApp {
   // built: run the start-up's menus and state (BuildMenusAndState). The data prefix
-  // and IMP.DAT point into a fresh temporary directory.
+  // and IMP.DAT point into a fresh temporary directory. The menu frame is current, as
+  // the main loop makes it before every command.
   explicit TestApp(bool built = true);
 
   TempDir dir;

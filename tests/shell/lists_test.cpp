@@ -1,0 +1,92 @@
+#include "shell/lists.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app.hpp"
+#include "support/test_app.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::TestApp;
+using testing::TextAt;
+
+std::string Entry(const char* surname, const char* first_name) {
+  std::string e = Cp(surname);
+  e.resize(15, ' ');
+  e += ' ';
+  std::string f = Cp(first_name);
+  f.resize(15, ' ');
+  return e + f;
+}
+
+void AddStudents(TestApp& t, std::initializer_list<std::string> entries) {
+  for (const std::string& e : entries) {
+    t.app.data.roster_names.push_back(e);
+    Student s;
+    s.name = e.substr(0, 15) + e.substr(16, 15);
+    t.app.data.students.push_back(s);
+  }
+}
+
+TEST(ListAllNamesTest, NoStudentShowsTheMessageForOneSecond) {
+  TestApp t;
+  ListAllNames(t.app);
+  ASSERT_EQ(t.clock.delays.size(), 1u);
+  EXPECT_EQ(testing::RowText(t.clock.delays[0].screen, 25),
+            " Pas d'élève entré." + std::string(61, ' '));
+  EXPECT_EQ(t.terminal.reads, 0);
+}
+
+TEST(ListAllNamesTest, ShowsTheCountAndTheNamesAndSearchesByTypedLetters) {
+  TestApp t;
+  AddStudents(t, {Entry("Albert", "Jean"), Entry("Bernard", "Luc"), Entry("Dubois", "Anne"),
+                  Entry("Dupont", "Marc"), Entry("Durand", "Paul"), Entry("Faure", "Léa"),
+                  Entry("Garnier", "Eva"), Entry("Henry", "Noé"), Entry("Martin", "Zoé")});
+  // d, u: Dubois (from the current line on); Enter keeps the list with the same name
+  // current; Esc ends.
+  t.terminal.Type({'d', 'u', key::kEnter, key::kEsc});
+  ListAllNames(t.app);
+  const auto& shown = t.terminal.screens_at_read;
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(TextAt(shown[0], 25, 1, 28), " Nombre d'élèves entrés : 9 ");
+  EXPECT_EQ(TextAt(shown[0], 8, 16, 1), "┌");
+  EXPECT_EQ(TextAt(shown[0], 8, 28, 10), " Totalité ");
+  EXPECT_EQ(TextAt(shown[0], 9, 17, 33), " Albert          Jean            ");
+  EXPECT_EQ(testing::AttrAt(shown[0], 9, 17), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(shown[0], 10, 17), t.Colour(8));
+  // Nine names in eight rows: only the down arrow.
+  EXPECT_EQ(TextAt(shown[0], 17, 35, 13), "  ↓   suite  ");
+  EXPECT_EQ(testing::AttrAt(shown[2], 11, 17), t.Colour(5));  // Dubois after "DU"
+  EXPECT_EQ(testing::AttrAt(shown[3], 11, 17), t.Colour(5));  // still after Enter
+}
+
+TEST(ListSampleNamesTest, SortsTheSampleNamesInByteOrderAndKeepsThemSorted) {
+  TestApp t;
+  Selection& sel = t.app.selection;
+  for (const char* n : {"martin", "Émile", "Martin", "Dupont"}) {
+    std::string name = Cp(n);
+    name.resize(30, ' ');
+    sel.sample_names.push_back(name);
+  }
+  sel.sample_count = 4;
+  t.terminal.Type(key::kEsc);
+  ListSampleNames(t.app);
+  EXPECT_EQ(TextAt(t.terminal.screens_at_read[0], 25, 1, 40),
+            " Nombre d'élèves dans l'échantillon : 4 ");
+  EXPECT_EQ(TextAt(t.terminal.screens_at_read[0], 8, 27, 13), " Echantillon ");
+  std::vector<std::string> sorted;
+  for (const std::string& n : sel.sample_names) sorted.push_back(n.substr(0, 6));
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Dupont", "Martin", "martin", Cp("Émile ")}));
+}
+
+TEST(ListSampleNamesTest, EmptySample) {
+  TestApp t;
+  ListSampleNames(t.app);
+  ASSERT_EQ(t.clock.delays.size(), 1u);
+  EXPECT_EQ(TextAt(t.clock.delays[0].screen, 25, 1, 19), " Echantillon vide. ");
+}
+
+}  // namespace
+}  // namespace taviro
