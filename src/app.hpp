@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,11 @@ struct PrinterState {
   bool setup_pending = true;
   bool eject_toggle = true;
   bool automatic_mode = false;
+  // When the automatic run last showed a printed page (it shows one at most every 30 ms).
+  std::chrono::steady_clock::time_point last_present{};
+  // Esc typed during the automatic run: the pages still to come are not printed and the
+  // run ends after the current page.
+  bool stop_requested = false;
 };
 
 struct AutomaticChoices {

@@ -1,0 +1,63 @@
+#include "tables/error_categories.hpp"
+
+#include <string>
+
+#include "app.hpp"
+#include "shell/pager.hpp"
+#include "textui/cp850.hpp"
+#include "textui/format.hpp"
+
+namespace taviro {
+
+namespace {
+
+constexpr int kValueCol = 58;
+constexpr std::uint8_t kFrameAttr = 0x07;
+
+// Rounded, blank-padded to three, then "%". A student without errors has no share to
+// show: with a total of 0 every category stands at 0.
+std::string CategoryPercentage(unsigned count, unsigned long total) {
+  const long percent = total == 0 ? 0 : RoundToLong(count * 100.0 / static_cast<double>(total));
+  return PadLeft(std::to_string(percent), 3) + "%";
+}
+
+}  // namespace
+
+void ShowErrorCategories(App& app, const Student& student, const SeriesCBlock& block) {
+  Ui& ui = app.ui;
+  Screen& screen = ui.screen;
+  screen.Clear();
+  screen.FastWrite(Cp(" série C "), 1, 2, ui.Colour(9));
+  screen.FastWrite(" " + DisplayName(student.name) + " ", 1, 16, ui.Colour(9));
+
+  const unsigned long total = static_cast<unsigned long>(block.not_seen) + block.same_beginning +
+                              block.same_middle + block.same_end + block.no_resemblance;
+  screen.FastWrite(Cp("Nombre total d'erreurs depuis la 1ère séance          :"), 4, 2,
+                   ui.Colour(1));
+  screen.FastWrite(PadLeft(std::to_string(total), 3), 4, kValueCol, ui.Colour(2));
+  screen.FastWrite(Cp("Pourcentages de répartition des erreurs par catégorie"), 6, 2, ui.Colour(1));
+
+  struct Line {
+    int row;
+    const char* text;
+    const std::uint16_t* count;  // none on the heading line
+  };
+  const Line lines[] = {
+      {8, "          - un mot-signal n'a pas été vu               : ", &block.not_seen},
+      {10, "          - un autre mot a été pris pour le mot-signal", nullptr},
+      {11, "                                   . même début        :", &block.same_beginning},
+      {12, "                                   . même milieu       :", &block.same_middle},
+      {13, "                                   . même fin          :", &block.same_end},
+      {14, "                                   . sans ressemblance :", &block.no_resemblance},
+  };
+  for (const Line& line : lines) {
+    screen.FastWrite(Cp(line.text), line.row, 1, ui.Colour(1));
+    if (line.count != nullptr) {
+      screen.FastWrite(CategoryPercentage(*line.count, total), line.row, kValueCol, ui.Colour(2));
+    }
+  }
+  screen.DrawFrame(Rect{1, 3, 63, 15}, kMenuFrame, kFrameAttr);
+  Pager(app);
+}
+
+}  // namespace taviro

@@ -1,0 +1,14 @@
+// The series C error category page: the chosen individual's total number of errors and
+// the share of each kind of error.
+#pragma once
+
+#include "data/student.hpp"
+
+namespace taviro {
+
+struct App;
+
+// Draws the page of the student's series C block and hands it to the pager.
+void ShowErrorCategories(App& app, const Student& student, const SeriesCBlock& block);
+
+}  // namespace taviro
