@@ -1,13 +1,202 @@
 #include "sample/criteria_screen.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "app.hpp"
+#include "sample/sample.hpp"
+#include "textui/cp850.hpp"
+#include "textui/dialogs.hpp"
+#include "textui/format.hpp"
+#include "textui/pick.hpp"
+#include "textui/reader.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the criteria screen.
-void EditCriteria(App&) {}
-void EditCriterion(App&, int) {}
-std::string EditRange(App&, Range&, int, int, int) { return {}; }
-int PickName(App&) { return 0; }
+namespace {
+
+// The value column beside the criteria menu: item code n is on row n + 2.
+constexpr int kValueCol = 39;
+constexpr int kValueWidth = 31;
+
+std::string OuiNon(bool on) {
+  return on ? "OUI" : "NON";
+}
+
+std::string ChosenNameText(const Selection& selection) {
+  return selection.chosen_name.empty() ? Cp("indéfini") : DisplayName(selection.chosen_name);
+}
+
+std::string SexText(const Selection& selection) {
+  return selection.sex_label.substr(0, 11);
+}
+
+std::string Bounds(int lo, int hi) {
+  return std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+std::string RangeText(const Range& range) {
+  return range.lo == range.hi ? std::to_string(range.lo) : Bounds(range.lo, range.hi);
+}
+
+void WriteValue(Ui& ui, int code, std::string_view text, bool padded) {
+  ui.screen.FastWrite(padded ? PadRight(text, kValueWidth) : std::string(text), code + 2, kValueCol,
+                      ui.Colour(2));
+}
+
+// Entry k of the roster name table as a 30-character name: the blank between the
+// surname (1-15) and the first name (17-31) dropped.
+std::string RosterEntryName(const std::string& entry) {
+  std::string padded = entry;
+  if (padded.size() < 31) padded.resize(31, ' ');
+  return padded.substr(0, 15) + padded.substr(16, 15);
+}
+
+}  // namespace
+
+void EditCriteria(App& app) {
+  Ui& ui = app.ui;
+  Selection& selection = app.selection;
+
+  // On entry every interval shows both bounds, equal or not.
+  WriteValue(ui, 1, OuiNon(selection.individual_switch), false);
+  WriteValue(ui, 2, ChosenNameText(selection), false);
+  WriteValue(ui, 3, OuiNon(selection.sample_switch), false);
+  WriteValue(ui, 4, SexText(selection), false);
+  WriteValue(ui, 5, Bounds(selection.year.lo, selection.year.hi), false);
+  WriteValue(ui, 6, Bounds(selection.csp.lo, selection.csp.hi), false);
+  WriteValue(ui, 7, Bounds(selection.level.lo, selection.level.hi), false);
+
+  for (;;) {
+    const MenuResult choice = app.menus.criteria.Choose(ui);
+    if (choice.key == key::kEsc) break;
+    if (choice.key == key::kEnter) EditCriterion(app, choice.code);
+  }
+  app.menus.criteria.Erase(ui, false);
+  ui.screen.Clear();
+
+  // Rebuilt on every exit, changed or not.
+  selection.chosen_individual.reset();
+  selection.sample_count = 0;
+  if (app.data.count() != 0) {
+    if (selection.individual_switch) FindIndividual(selection, app.data);
+    if (selection.sample_switch) BuildSample(selection, app.data);
+  }
+}
+
+void EditCriterion(App& app, int code) {
+  Ui& ui = app.ui;
+  Selection& selection = app.selection;
+  std::string shown;
+  switch (code) {
+    case 1:
+      selection.individual_switch = !selection.individual_switch;
+      shown = OuiNon(selection.individual_switch);
+      break;
+    case 2: {
+      const int k = PickName(app);
+      if (k != 0 && static_cast<std::size_t>(k) <= app.data.roster_names.size()) {
+        selection.chosen_name =
+            RosterEntryName(app.data.roster_names[static_cast<std::size_t>(k - 1)]);
+      }
+      shown = ChosenNameText(selection);
+      break;
+    }
+    case 3:
+      selection.sample_switch = !selection.sample_switch;
+      shown = OuiNon(selection.sample_switch);
+      break;
+    case 4: {
+      const MenuResult choice = app.menus.sex.Choose(ui);
+      if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= 3) {
+        selection.sex_label = SexLabel(choice.code);
+      }
+      app.menus.sex.Erase(ui, false);
+      shown = SexText(selection);
+      break;
+    }
+    case 5:
+      shown = EditRange(app, selection.year, 5, 0, 99);
+      break;
+    case 6:
+      shown = EditRange(app, selection.csp, 6, 1, 9);
+      break;
+    case 7:
+      shown = EditRange(app, selection.level, 7, 1, 5);
+      break;
+    default:
+      return;
+  }
+  WriteValue(ui, code, shown, true);
+}
+
+std::string EditRange(App& app, Range& range, int base_row, int lowest, int highest) {
+  Ui& ui = app.ui;
+  Menu& menu = app.menus.value_or_interval;
+  menu.MoveBox(29, base_row + 3);
+  const MenuResult choice = menu.Choose(ui);
+  if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
+    WindowSpec spec;
+    spec.rect = {49, base_row + 3, 73, base_row + 5};
+    spec.framed = false;
+    spec.window_attr = ui.Colour(1);
+    spec.frame_attr = ui.Colour(3);
+    spec.header_attr = ui.Colour(4);
+    const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessageDialog());
+    auto frame = [&](int lo) {
+      ui.screen.DrawFrame(spec.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
+                          ui.Colour(4));
+    };
+    frame(lowest);
+
+    auto field = [&](const char* prompt) {
+      return NumberField{Cp(prompt), base_row + 4, 51, 2, ui.Colour(1), ui.Colour(2)};
+    };
+    if (choice.code == 1) {
+      const ReadResult<long> value =
+          ReadInteger(ui, field("Nouvelle valeur : "), lowest, highest, range.lo);
+      if (!value.escaped) {
+        range.lo = static_cast<std::uint8_t>(value.value);
+        range.hi = range.lo;
+      }
+    } else {
+      const ReadResult<long> lower =
+          ReadInteger(ui, field("Borne inférieure : "), lowest, highest, range.lo);
+      if (!lower.escaped) {
+        range.lo = static_cast<std::uint8_t>(lower.value);
+        frame(range.lo);
+        // Once the lower bound is taken, Esc cannot leave the upper one unset.
+        ReadResult<long> upper;
+        do {
+          upper = ReadInteger(ui, field("Borne supérieure : "), range.lo, highest, range.hi);
+        } while (upper.escaped);
+        range.hi = static_cast<std::uint8_t>(upper.value);
+      }
+    }
+    CloseWindow(ui, window);
+  }
+  const std::string shown = RangeText(range);
+  menu.Erase(ui, false);
+  return shown;
+}
+
+int PickName(App& app) {
+  Ui& ui = app.ui;
+  const std::size_t count = std::min(app.data.count(), app.data.roster_names.size());
+  if (count == 0) return 0;
+  PickRequest request;
+  const auto& names = app.data.roster_names;
+  request.item_text = [&names](int i) {
+    return " " + names[static_cast<std::size_t>(i - 1)] + " ";
+  };
+  request.count = static_cast<int>(count);
+  request.rect = {26, 5, 60, 14};
+  request.framed = true;
+  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
+  request.search = true;
+  const PickResult result = Pick(ui, request, 1);
+  if (!result.made) FatalStop(ui, OutOfMemoryMessage());
+  return result.by_enter ? result.current : 0;
+}
 
 }  // namespace taviro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,12 +27,15 @@ struct SessionTotal {
 
 inline constexpr int kNoFilter = 14;
 
+// The three sex labels, CP850: "masculin   M", "féminin    F", "indifférent ".
+std::string SexLabel(int item);  // item 1 to 3
+
 struct Selection {
   bool individual_switch = false;
-  std::string chosen_name;  // 30 bytes as in Student::name, or empty
+  std::string chosen_name;                       // 30 bytes as in Student::name, or empty
   std::optional<std::size_t> chosen_individual;  // index into StudentData::students
   bool sample_switch = false;
-  std::string sex_label;  // 12 CP850 bytes; the 12th is the sex code (blank = any)
+  std::string sex_label = SexLabel(3);  // 12 CP850 bytes; the 12th is the sex code (blank = any)
   Range year{0, 99};
   Range csp{1, 9};
   Range level{1, 5};
@@ -42,8 +46,5 @@ struct Selection {
 
   const std::vector<SessionTotal>& Totals(Series s) const { return totals[Slot(s)]; }
 };
-
-// The three sex labels, CP850: "masculin   M", "féminin    F", "indifférent ".
-std::string SexLabel(int item);  // item 1 to 3
 
 }  // namespace taviro

@@ -1,0 +1,282 @@
+#include "sample/criteria_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "sample/sample.hpp"
+#include "sample/student_fixture.hpp"
+#include "support/test_app.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::MakeStudent;
+using testing::Name30;
+using testing::TestApp;
+using testing::TextAt;
+
+// The value column: item n's value on row n + 2 from column 39, 31 columns wide.
+std::string Value(const char* utf8) {
+  return utf8 + std::string(31 - Cp(utf8).size(), ' ');
+}
+
+class CriteriaScreenTest : public ::testing::Test {
+ protected:
+  // The main loop makes the menu frame current before every command.
+  CriteriaScreenTest() { t.app.ui.frame = kMenuFrame; }
+
+  // Keys that make criteria menu item n current and pick it.
+  static std::vector<KeyCode> Item(int n) {
+    std::vector<KeyCode> keys{key::kHome};
+    for (int i = 1; i < n; ++i) keys.push_back(key::kDown);
+    keys.push_back(key::kEnter);
+    return keys;
+  }
+  void Type(const std::vector<KeyCode>& keys) {
+    for (const KeyCode k : keys) t.terminal.Type(k);
+  }
+  // Loaded in this order; the roster name table is sorted.
+  void LoadStudents() {
+    Student martin = MakeStudent("MARTIN", 3);
+    martin.name = Name30("MARTIN", "Paul");
+    Student dupont = MakeStudent("DUPONT", 5);
+    dupont.name = Name30("DUPONT", "Anne");
+    Student durand = MakeStudent("DURAND", 1);
+    durand.name = Name30("DURAND", "Luc");
+    durand.csp = 8;
+    t.app.data.students = {martin, dupont, durand};
+    for (const Student& s : t.app.data.students) {
+      t.app.data.roster_names.push_back(s.name.substr(0, 15) + " " + s.name.substr(15));
+    }
+    std::sort(t.app.data.roster_names.begin(), t.app.data.roster_names.end());
+  }
+  const ScreenCells& AtRead(std::size_t i) const { return t.terminal.screens_at_read.at(i); }
+  std::size_t Reads() const { return t.terminal.screens_at_read.size(); }
+  void ExpectValue(const ScreenCells& s, int row, const std::string& text) const {
+    EXPECT_EQ(TextAt(s, row, 39, static_cast<int>(Cp(text).size())), text) << "row " << row;
+    EXPECT_EQ(testing::AttrAt(s, row, 39), t.Colour(2)) << "row " << row;
+  }
+
+  TestApp t;
+};
+
+TEST_F(CriteriaScreenTest, FirstDisplayShowsTheStartValues) {
+  t.terminal.Type(key::kEsc);
+  EditCriteria(t.app);
+  const ScreenCells& s = AtRead(0);
+  ExpectValue(s, 3, "NON");
+  ExpectValue(s, 4, "indéfini");
+  ExpectValue(s, 5, "NON");
+  ExpectValue(s, 6, "indifférent");
+  ExpectValue(s, 7, "0..99");
+  ExpectValue(s, 8, "1..9");
+  ExpectValue(s, 9, "1..5");
+  // The criteria menu beside them.
+  EXPECT_EQ(TextAt(s, 3, 14, 19), "Choix d'un individu");
+  EXPECT_EQ(TextAt(s, 9, 14, 15), "Niveau scolaire");
+
+  // Leaving clears the main window and takes the menu away.
+  EXPECT_EQ(t.TextAt(3, 2, 78), std::string(78, ' '));
+  EXPECT_EQ(t.TextAt(9, 2, 78), std::string(78, ' '));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 4, 2, 78, t.Colour(1)));
+  EXPECT_EQ(t.app.menus.criteria.OpenDepth(), 0);
+}
+
+TEST_F(CriteriaScreenTest, FirstDisplayShowsBothBoundsOfEqualIntervals) {
+  Selection& sel = t.app.selection;
+  sel.individual_switch = true;
+  sel.chosen_name = Name30("DUPONT", "Anne");
+  sel.sex_label = SexLabel(2);
+  sel.year = {75, 80};
+  sel.level = {5, 5};
+  t.terminal.Type(key::kEsc);
+  EditCriteria(t.app);
+  const ScreenCells& s = AtRead(0);
+  ExpectValue(s, 3, "OUI");
+  ExpectValue(s, 4, "DUPONT Anne");
+  ExpectValue(s, 6, "féminin    ");
+  ExpectValue(s, 7, "75..80");
+  ExpectValue(s, 9, "5..5");
+}
+
+TEST_F(CriteriaScreenTest, SingleValueShowsOneNumberThenBothOnReopening) {
+  Type(Item(7));        // Niveau scolaire
+  Type({key::kEnter});  // Valeur simple
+  Type({'5', key::kEnter, key::kEsc});
+  EditCriteria(t.app);
+  ASSERT_EQ(Reads(), 12u);
+
+  // The value-or-interval menu sits below the item (rows 10 to 13), the window beside it.
+  const ScreenCells& reading = AtRead(9);
+  EXPECT_EQ(TextAt(reading, 10, 29, 1), "┌");
+  EXPECT_EQ(TextAt(reading, 11, 31, 13), "Valeur simple");
+  EXPECT_EQ(TextAt(reading, 12, 31, 10), "Intervalle");
+  EXPECT_EQ(TextAt(reading, 10, 49, 1), "┌");
+  EXPECT_EQ(TextAt(reading, 12, 73, 1), "┘");
+  EXPECT_EQ(testing::AttrAt(reading, 10, 49), t.Colour(3));
+  EXPECT_EQ(TextAt(reading, 10, 58, 6), " 1..5 ");
+  EXPECT_EQ(testing::AttrAt(reading, 10, 58), t.Colour(4));
+  EXPECT_EQ(TextAt(reading, 11, 50, 1), " ");
+  EXPECT_EQ(testing::AttrAt(reading, 11, 50), t.Colour(1));
+  EXPECT_EQ(TextAt(reading, 11, 51, 18), "Nouvelle valeur : ");
+  EXPECT_EQ(testing::AttrAt(reading, 11, 51), t.Colour(1));
+  EXPECT_EQ(TextAt(reading, 11, 69, 2), "1 ");
+  EXPECT_EQ(testing::AttrAt(reading, 11, 70), t.Colour(2));
+
+  const ScreenCells& after = AtRead(11);
+  ExpectValue(after, 9, Value("5"));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 9, 39, 31, t.Colour(1)));  // cleared on leaving
+  EXPECT_EQ(TextAt(after, 10, 38, 36), std::string(36, ' '));          // menu and window gone
+  EXPECT_EQ(TextAt(after, 11, 29, 45), std::string(45, ' '));
+  EXPECT_EQ(t.app.selection.level, (Range{5, 5}));
+
+  t.terminal.Type(key::kEsc);
+  EditCriteria(t.app);
+  ExpectValue(AtRead(12), 9, "5..5");
+}
+
+TEST_F(CriteriaScreenTest, IntervalWithEscAtEachBound) {
+  Type(Item(6));                        // CSP
+  Type({key::kDown, key::kEnter});      // Intervalle
+  Type({key::kEsc});                    // Esc at the lower bound
+  Type({key::kEnter, key::kEnter});     // CSP again, Intervalle still current
+  Type({'3', key::kEnter});             // lower bound
+  Type({key::kEsc});                    // Esc at the upper bound
+  Type({'7', key::kEnter, key::kEsc});  // upper bound, then leave
+  EditCriteria(t.app);
+  ASSERT_EQ(Reads(), 18u);
+
+  const ScreenCells& lower = AtRead(9);
+  EXPECT_EQ(TextAt(lower, 11, 31, 10), "Intervalle");  // menu on rows 9 to 12
+  EXPECT_EQ(testing::AttrAt(lower, 11, 31), t.Colour(5));
+  EXPECT_EQ(TextAt(lower, 9, 58, 6), " 1..9 ");
+  EXPECT_EQ(TextAt(lower, 10, 51, 19), "Borne inférieure : ");
+  EXPECT_EQ(TextAt(lower, 10, 70, 2), "1 ");
+
+  // Esc at the lower bound: nothing changed, both bounds shown.
+  ExpectValue(AtRead(10), 8, Value("1..9"));
+
+  const ScreenCells& upper = AtRead(14);
+  EXPECT_EQ(TextAt(upper, 9, 58, 6), " 3..9 ");
+  EXPECT_EQ(testing::AttrAt(upper, 9, 58), t.Colour(4));
+  EXPECT_EQ(TextAt(upper, 10, 51, 19), "Borne supérieure : ");
+  EXPECT_EQ(TextAt(upper, 10, 70, 2), "9 ");
+  // Esc at the upper bound asks again.
+  EXPECT_EQ(TextAt(AtRead(15), 10, 51, 19), "Borne supérieure : ");
+
+  ExpectValue(AtRead(17), 8, Value("3..7"));
+  EXPECT_EQ(t.app.selection.csp, (Range{3, 7}));
+}
+
+TEST_F(CriteriaScreenTest, YearWindowHeadersShowTheAcceptedRange) {
+  Type(Item(5));
+  Type({key::kDown, key::kEnter});
+  Type({'7', '5', key::kEnter});
+  Type({'8', '0', key::kEnter, key::kEsc});
+  EditCriteria(t.app);
+  ASSERT_EQ(Reads(), 15u);
+  // The window from row 8; the header centred on its top line.
+  EXPECT_EQ(TextAt(AtRead(8), 8, 58, 7), " 0..99 ");
+  EXPECT_EQ(TextAt(AtRead(11), 8, 57, 8), " 75..99 ");
+  EXPECT_EQ(testing::AttrAt(AtRead(11), 8, 57), t.Colour(4));
+  EXPECT_EQ(TextAt(AtRead(11), 8, 49, 1), "┌");
+  ExpectValue(AtRead(14), 7, Value("75..80"));
+  EXPECT_EQ(t.app.selection.year, (Range{75, 80}));
+}
+
+TEST_F(CriteriaScreenTest, SexMenuSetsTheLabel) {
+  Type(Item(4));
+  Type({key::kDown, key::kEnter, key::kEsc});  // Féminin
+  EditCriteria(t.app);
+  EXPECT_EQ(TextAt(AtRead(5), 8, 31, 8), "Masculin");  // the sex menu from row 7
+  EXPECT_EQ(testing::AttrAt(AtRead(6), 9, 31), t.Colour(5));
+  ExpectValue(AtRead(7), 6, Value("féminin"));
+  EXPECT_EQ(t.app.selection.sex_label, SexLabel(2));
+}
+
+TEST_F(CriteriaScreenTest, PickedNameBecomesTheChosenName) {
+  LoadStudents();
+  Type(Item(2));
+  Type({key::kDown, key::kEnter});  // the second name of the sorted roster
+  Type({key::kEsc});
+  EditCriteria(t.app);
+  ASSERT_EQ(Reads(), 6u);
+
+  const ScreenCells& pick = AtRead(3);
+  // Three names: the window from row 5 is only five rows high.
+  EXPECT_EQ(TextAt(pick, 5, 26, 1), "┌");
+  std::string top_line;
+  for (int i = 0; i < 33; ++i) top_line += "─";
+  EXPECT_EQ(TextAt(pick, 5, 27, 33), top_line);  // no header
+  EXPECT_EQ(TextAt(pick, 9, 26, 1), "└");
+  EXPECT_EQ(TextAt(pick, 9, 60, 1), "┘");
+  EXPECT_EQ(testing::AttrAt(pick, 5, 26), t.Colour(8));
+  EXPECT_EQ(TextAt(pick, 6, 27, 33), " DUPONT          Anne            ");
+  EXPECT_EQ(testing::AttrAt(pick, 6, 27), t.Colour(5));
+  EXPECT_EQ(TextAt(pick, 7, 27, 33), " DURAND          Luc             ");
+  EXPECT_EQ(testing::AttrAt(pick, 7, 27), t.Colour(8));
+
+  EXPECT_EQ(t.app.selection.chosen_name, Name30("DURAND", "Luc"));
+  ExpectValue(AtRead(5), 4, Value("DURAND Luc"));
+  // The individual switch is off: no chosen individual.
+  EXPECT_FALSE(t.app.selection.chosen_individual);
+}
+
+TEST_F(CriteriaScreenTest, EscInThePickKeepsTheChosenName) {
+  LoadStudents();
+  t.app.selection.chosen_name = Name30("MARTIN", "Paul");
+  Type(Item(2));
+  Type({key::kDown, key::kEsc, key::kEsc});
+  EditCriteria(t.app);
+  EXPECT_EQ(t.app.selection.chosen_name, Name30("MARTIN", "Paul"));
+  ExpectValue(AtRead(Reads() - 1), 4, Value("MARTIN Paul"));
+}
+
+TEST_F(CriteriaScreenTest, NoStudentNoPick) {
+  Type(Item(2));
+  Type({key::kEsc});
+  EditCriteria(t.app);
+  ASSERT_EQ(Reads(), 4u);  // the criteria menu only
+  ExpectValue(AtRead(3), 4, Value("indéfini"));
+  EXPECT_EQ(t.app.selection.sample_count, 0u);
+}
+
+TEST_F(CriteriaScreenTest, LeavingLooksUpTheIndividualAndRebuildsTheSample) {
+  LoadStudents();
+  Selection& sel = t.app.selection;
+  sel.chosen_name = Name30("DUPONT", "Anne");
+  sel.chosen_individual = 0;  // stale
+  sel.sample_count = 9;       // stale
+
+  // Both switches off: a name is shown, yet no individual and no sample.
+  t.terminal.Type(key::kEsc);
+  EditCriteria(t.app);
+  ExpectValue(AtRead(0), 4, "DUPONT Anne");
+  EXPECT_FALSE(sel.chosen_individual);
+  EXPECT_EQ(sel.sample_count, 0u);
+
+  // Switch both on; the sample takes the CSP 1..7 students only.
+  sel.csp = {1, 7};
+  Type(Item(1));
+  Type(Item(3));
+  Type({key::kEsc});
+  EditCriteria(t.app);
+  ExpectValue(AtRead(Reads() - 1), 3, Value("OUI"));
+  ExpectValue(AtRead(Reads() - 1), 5, Value("OUI"));
+  EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>{1});
+  EXPECT_EQ(sel.sample_count, 2u);
+  const std::vector<std::string> names = sel.sample_names;
+
+  // Leaving again without a change gives the same sample.
+  t.terminal.Type(key::kEsc);
+  EditCriteria(t.app);
+  EXPECT_EQ(sel.sample_count, 2u);
+  EXPECT_EQ(sel.sample_names, names);
+  EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>{1});
+}
+
+}  // namespace
+}  // namespace taviro
