@@ -1,0 +1,92 @@
+// The automatic run with every choice set over 255 students, printed into a file, on a
+// terminal that shows nothing. Run by hand:
+//   build/bench/automatic_run_bench [printer file]
+// Prints the pages per second and the peak memory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app.hpp"
+#include "platform/file_printer.hpp"
+#include "sample/sample.hpp"
+#include "sample/student_fixture.hpp"
+#include "shell/automatic_run.hpp"
+#include "shell/start_up.hpp"
+
+namespace {
+
+using namespace taviro;
+
+// Answers Enter to every key read (the confirmation) and counts the presented screens.
+class NullTerminal : public Terminal {
+ public:
+  void Present(const ScreenCells&) override { ++presents; }
+  KeyCode ReadKey() override { return key::kEnter; }
+  bool KeyWaiting() override { return false; }
+  void DropTypedKeys() override {}
+  void Beep() override {}
+  long presents = 0;
+};
+
+class NullClock : public Clock {
+ public:
+  void Delay(int) override {}
+};
+
+// Counts the pages on their way to the file.
+class CountingPrinter : public PrinterPort {
+ public:
+  explicit CountingPrinter(PrinterPort& out) : out_(out) {}
+  void Write(std::string_view bytes) override {
+    if (bytes == "\r\n\r\n") ++pages;
+    out_.Write(bytes);
+  }
+  bool TakeError() override { return out_.TakeError(); }
+  long pages = 0;
+
+ private:
+  PrinterPort& out_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "/tmp/taviro_bench_LPT1";
+  std::remove(path.c_str());
+  FilePrinter file(path);
+  CountingPrinter printer(file);
+  NullTerminal terminal;
+  NullClock clock;
+  App app(terminal, clock, printer, Paths{"/nonexistent/", "/bin/sh", "/nonexistent/IMP.DAT"});
+  SetColourTable(app.ui);
+  BuildMenusAndState(app);
+
+  // 255 students at every stage of the course: 1 to 13 T tests, two sessions a plan.
+  for (int i = 0; i < 255; ++i) {
+    const std::string surname = "ELEVE" + std::to_string(1000 + i).substr(1);
+    app.data.students.push_back(testing::MakeStudent(surname, 1 + i % 13, -1, i % 7));
+  }
+  app.selection.sample_switch = true;
+  BuildSample(app.selection, app.data);
+  for (std::size_t i = 1; i <= 8; ++i) app.automatic.tables[i] = true;
+  for (std::size_t m = 1; m <= 10; ++m) app.automatic.histograms[m] = true;
+  app.automatic.any_table = app.automatic.any_histogram = true;
+  app.ui.frame = kMenuFrame;
+
+  const auto start = std::chrono::steady_clock::now();
+  AutomaticRun(app);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("students            %zu\n", app.data.count());
+  std::printf("pages               %ld\n", printer.pages);
+  std::printf("seconds             %.3f\n", elapsed.count());
+  std::printf("pages per second    %.0f\n", static_cast<double>(printer.pages) / elapsed.count());
+  std::printf("screens presented   %ld\n", terminal.presents);
+  std::printf("peak memory         %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("printer file        %s\n", path.c_str());
+  return printer.pages > 0 ? 0 : 1;
+}

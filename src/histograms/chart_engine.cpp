@@ -1,0 +1,129 @@
+#include "histograms/chart_engine.hpp"
+
+#include <string>
+
+#include "app.hpp"
+#include "shell/pager.hpp"
+#include "textui/cp850.hpp"
+#include "textui/format.hpp"
+
+namespace taviro {
+
+namespace {
+
+// Title, plan range, labels and axis are always in this raw attribute, whatever the
+// colour table holds.
+constexpr std::uint8_t kChartTextAttr = 0x0F;
+
+}  // namespace
+
+int LabelInterval(long range) {
+  if (range % 5 == 0) return 4;
+  if (range % 4 == 0) return 5;
+  if (range % 2 == 0) return 10;
+  return 20;
+}
+
+int LabelColumn(const ChartRequest& request) {
+  return 3 + static_cast<int>(request.title.size()) + 3;
+}
+
+std::string PlanRange(unsigned first_plan, unsigned half_plans_drawn) {
+  return "plans (" + std::to_string(first_plan) + ".." +
+         std::to_string((half_plans_drawn + 1) / 2) + ")";
+}
+
+double DrawChartFrame(App& app, const ChartRequest& request) {
+  Ui& ui = app.ui;
+  Screen& screen = ui.screen;
+  screen.Clear();
+  screen.FastWrite(Cp(" série ") + request.series_letter + " ", 1, 2, ui.Colour(9));
+  screen.FastWrite(request.title + " /", 2, 3, kChartTextAttr);
+
+  const std::string sample_legend = Cp("▒ ECHANTILLON");
+  if (request.individual_name) {
+    const std::string& name = *request.individual_name;
+    screen.FastWrite(Cp("█ ") + name, 1, 13, ui.Colour(2));
+    if (request.sample_shown) {
+      screen.FastWrite(sample_legend, 1, 17 + static_cast<int>(name.size()), ui.Colour(1));
+    }
+  } else {
+    screen.FastWrite(sample_legend, 1, 13, ui.Colour(1));
+  }
+
+  const double step = (request.upper - request.lower) / 20;
+  const int interval = LabelInterval(RoundToLong(request.upper - request.lower));
+  for (int row = kChartTopRow; row <= kChartBottomRow; row += interval) {
+    const long label = RoundToLong(request.lower + step * (kChartBottomRow - row));
+    screen.FastWrite(PadLeft(std::to_string(label), 6) + "_", row, 1, kChartTextAttr);
+  }
+  const std::string axis = Cp("│");
+  for (int row = kChartTopRow; row <= kChartBottomRow; ++row) {
+    screen.FastWrite(axis, row, 8, kChartTextAttr);
+  }
+  return step;
+}
+
+void DrawBar(Ui& ui, int column, double value, double step, double lower, BarKind kind) {
+  const std::string cell = kind == BarKind::kIndividual ? Cp("█") : Cp("▒");
+  const std::uint8_t attr = ui.Colour(kind == BarKind::kIndividual ? 2 : 1);
+  Screen& screen = ui.screen;
+
+  // The level is accumulated by repeated addition, as the bar climbs.
+  int row = kChartBottomRow;
+  double level = lower;
+  bool drawn = false;
+  while (row >= kChartTopRow) {
+    if (level + step > value) break;
+    screen.FastWrite(cell, row, column, attr);
+    drawn = true;
+    level += step;
+    --row;
+  }
+  if (row >= kChartTopRow && level + step / 2 <= value) {
+    // A remainder of at least half a step counts as a whole cell.
+    screen.FastWrite(cell, row, column, attr);
+  } else if (!drawn && value >= lower) {
+    // Present but too small for a cell.
+    screen.FastWrite("_", kChartBottomRow, column, attr);
+  }
+}
+
+void RunChart(App& app, const ChartRequest& request) {
+  const int label_column = LabelColumn(request);
+  double step = DrawChartFrame(app, request);
+  const std::vector<double>& individual = request.individual;
+  const std::vector<double>& sample = request.sample;
+  std::size_t next_individual = 0;
+  std::size_t next_sample = 0;
+  auto entries_left = [&] {
+    return next_individual < individual.size() || next_sample < sample.size();
+  };
+
+  int column = kChartFirstColumn;
+  unsigned half_plans = 0;
+  unsigned first_plan = 1;
+  while (entries_left()) {
+    if (next_individual < individual.size()) {
+      DrawBar(app.ui, column, individual[next_individual++], step, request.lower,
+              BarKind::kIndividual);
+    }
+    ++column;
+    if (next_sample < sample.size()) {
+      DrawBar(app.ui, column, sample[next_sample++], step, request.lower, BarKind::kSample);
+    }
+    column += 2;
+    half_plans += request.half_plans_per_node;
+    if (column == kChartEndColumn && entries_left()) {
+      app.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column, kChartTextAttr);
+      Pager(app);
+      step = DrawChartFrame(app, request);
+      column = kChartFirstColumn;
+      first_plan = (half_plans + 2) / 2;
+    }
+  }
+  app.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column, kChartTextAttr);
+  Pager(app);
+}
+
+}  // namespace taviro

@@ -1,0 +1,200 @@
+#include "histograms/series_charts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "histograms/chart_engine.hpp"
+#include "histograms/measures.hpp"
+#include "sample/sample.hpp"
+#include "support/test_app.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::TestApp;
+
+std::string Name(const std::string& surname, const std::string& first) {
+  std::string name = Cp(surname);
+  name.resize(15, ' ');
+  std::string first_name = Cp(first);
+  first_name.resize(15, ' ');
+  return name + first_name;
+}
+
+// A student with one session in every series, each field distinct.
+Student EveryField() {
+  Student s;
+  s.name = Name("DUPONT", "Jean");
+  s.results_t = {{250, 7, 300, 123}};
+  s.results_a = {{9, 77}};
+  s.results_b = {{410}};
+  s.results_c = SeriesCBlock{};
+  s.results_c->first_result = {{8, 3}};
+  s.results_d = {{210}};
+  s.results_e = {{66, 12}};
+  s.results_f = {{14}};
+  return s;
+}
+
+struct ChartsFixture : ::testing::Test {
+  ChartsFixture() { t.app.ui.windows.EraseTop(t.app.ui.screen); }
+
+  void Choose(Student student) {
+    t.app.data.students.push_back(std::move(student));
+    t.app.selection.chosen_individual = t.app.data.students.size() - 1;
+  }
+  void SetTotals(Series series, std::vector<SessionTotal> totals) {
+    t.app.selection.totals[Slot(series)] = std::move(totals);
+  }
+  const std::vector<ScreenCells>& Pages() const { return t.terminal.screens_at_read; }
+
+  TestApp t;
+};
+
+struct MeasureCase {
+  int number;
+  char letter;
+  const char* title;
+  int label_column;
+  double individual;
+  double sample;
+  unsigned half_plans;
+};
+
+TEST_F(ChartsFixture, EachMeasureTakesItsFieldSumFactorAndScale) {
+  Choose(EveryField());
+  t.app.selection.sample_count = 3;
+  SetTotals(Series::kT, {{3, {30, 1, 2, 90}}});
+  SetTotals(Series::kA, {{3, {12, 150}}});
+  SetTotals(Series::kB, {{3, {21}}});
+  SetTotals(Series::kC, {{3, {6, 9}}});
+  SetTotals(Series::kD, {{3, {300}}});
+  SetTotals(Series::kE, {{3, {210, 5}}});
+  SetTotals(Series::kF, {{3, {27}}});
+  for (int m = 1; m <= 10; ++m) t.app.scales[m] = {double(m), 1000.0 + m};
+
+  const MeasureCase cases[] = {
+      {1, 'T', "vitesse", 13, 2500, 100, 2}, {2, 'T', "efficacité pondérée", 25, 123, 30, 2},
+      {3, 'A', "vitesse", 13, 9, 4, 1},      {4, 'A', "score", 11, 77, 50, 1},
+      {5, 'B', "vitesse", 13, 4100, 70, 1},  {6, 'C', "vitesse", 13, 8, 2, 1},
+      {7, 'C', "erreurs", 13, 3, 3, 1},      {8, 'D', "pourcentage", 17, 210, 100, 1},
+      {9, 'E', "score", 11, 66, 70, 1},      {10, 'F', "vitesse", 13, 14, 9, 1},
+  };
+  for (const MeasureCase& c : cases) {
+    const ChartRequest r = MakeChartRequest(t.app, Measure(c.number));
+    EXPECT_EQ(r.series_letter, c.letter) << c.number;
+    EXPECT_EQ(r.title, Cp(c.title)) << c.number;
+    EXPECT_EQ(LabelColumn(r), c.label_column) << c.number;
+    EXPECT_EQ(r.lower, c.number) << c.number;
+    EXPECT_EQ(r.upper, 1000 + c.number) << c.number;
+    EXPECT_EQ(r.individual, std::vector<double>{c.individual}) << c.number;
+    EXPECT_EQ(r.sample, std::vector<double>{c.sample}) << c.number;
+    EXPECT_EQ(r.half_plans_per_node, c.half_plans) << c.number;
+    EXPECT_EQ(r.individual_name, Cp("DUPONT Jean")) << c.number;
+    EXPECT_TRUE(r.sample_shown);
+  }
+}
+
+TEST_F(ChartsFixture, NothingToShowDrawsNothingAndWaitsForNoKey) {
+  // Session totals without a sample count are not shown.
+  SetTotals(Series::kA, {{1, {5, 5}}});
+  const ScreenCells before = t.screen().cells();
+  for (auto chart : {ChartSeriesT, ChartSeriesA, ChartSeriesB, ChartSeriesC, ChartSeriesD,
+                     ChartSeriesE, ChartSeriesF}) {
+    chart(t.app);
+  }
+  EXPECT_EQ(t.terminal.reads, 0);
+  EXPECT_TRUE(t.clock.delays.empty());
+  EXPECT_TRUE(t.screen().cells() == before);
+}
+
+TEST_F(ChartsFixture, IndividualAloneGivesSpeedThenScoreWithFullBlocksOnly) {
+  Student s;
+  s.name = Name("MARTIN", "Léa");
+  s.results_a = {{6, 50}, {12, 100}};
+  Choose(s);
+  t.terminal.Type({' ', ' '});
+  ChartSeriesA(t.app);
+  ASSERT_EQ(Pages().size(), 2u);
+  EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
+  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
+  for (const ScreenCells& page : Pages()) {
+    EXPECT_EQ(testing::TextAt(page, 1, 2, 9), " série A ");
+    EXPECT_EQ(testing::TextAt(page, 1, 13, 12), "█ MARTIN Léa");
+    EXPECT_EQ(testing::TextAt(page, 1, 25, 46), std::string(46, ' ')) << "no sample legend";
+    EXPECT_EQ(testing::TextAt(page, 24, 10, 6), "█  █  ");
+  }
+  // Speed 12 at the default 0..12 scale reaches row 5; 6 is half of it.
+  EXPECT_EQ(testing::TextAt(Pages()[0], 5, 13, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 4, 13, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 15, 10, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 14, 10, 1), " ");
+}
+
+TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
+  Student s;
+  s.name = Name("PETIT", "Paul");
+  s.results_t = {{250, 0, 0, 0}};
+  Choose(s);
+  t.terminal.Type({' ', ' '});
+  ChartSeriesT(t.app);
+  ASSERT_EQ(Pages().size(), 2u);
+  // 2500 at 0..60000 (step 3000): less than a step but at least half of one.
+  EXPECT_EQ(testing::TextAt(Pages()[0], 24, 10, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 23, 10, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 21), "efficacité pondérée /");
+}
+
+TEST_F(ChartsFixture, AutomaticRunChartsOnlyTheChosenMeasures) {
+  Choose(EveryField());
+  t.app.printer.automatic_mode = true;
+  t.app.automatic.histograms[4] = true;
+  t.app.automatic.any_histogram = true;
+  for (auto chart : {ChartSeriesT, ChartSeriesA, ChartSeriesB, ChartSeriesC, ChartSeriesD,
+                     ChartSeriesE, ChartSeriesF}) {
+    chart(t.app);
+  }
+  EXPECT_EQ(t.terminal.reads, 0);
+  const std::string& out = t.printer.bytes;
+  // One printed page: the score chart of series A.
+  const std::size_t page_end = out.find("\r\n\r\n\r\n");
+  ASSERT_NE(page_end, std::string::npos);
+  EXPECT_EQ(out.find("\r\n\r\n\r\n", page_end + 1), std::string::npos);
+  EXPECT_NE(out.find(Cp(" série A ")), std::string::npos);
+  EXPECT_NE(out.find("score / plans (1..1)"), std::string::npos);
+}
+
+TEST_F(ChartsFixture, SeriesESampleCountsOnlyTheIndividualsTolerance) {
+  Student tolerant;
+  tolerant.name = Name("A", "Un");
+  tolerant.results_e = {{80, 0}};
+  Student strict;
+  strict.name = Name("B", "Deux");
+  strict.spelling_tolerance = false;
+  strict.results_e = {{40, 0}};
+  Student chosen;
+  chosen.name = Name("C", "Trois");
+  chosen.spelling_tolerance = false;
+  chosen.results_e = {{60, 0}};
+  for (Student* s : {&tolerant, &strict, &chosen}) s->csp = s->school_level = 1;
+  t.app.data.students = {tolerant, strict, chosen};
+  t.app.selection.chosen_individual = 2;
+  BuildSample(t.app.selection, t.app.data);
+  ASSERT_EQ(t.app.selection.sample_count, 3u);
+
+  t.terminal.Type(' ');
+  ChartSeriesE(t.app);
+  ASSERT_EQ(Pages().size(), 1u);
+  // Mean of 60 and 40 at 0..100 (step 5): 10 cells, rows 24 to 15.
+  EXPECT_EQ(testing::TextAt(Pages()[0], 15, 11, 1), "▒");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 14, 11, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 13, 10, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[0], 12, 10, 1), " ");
+}
+
+}  // namespace
+}  // namespace taviro

@@ -1,0 +1,311 @@
+#include "shell/automatic_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "data/load_files.hpp"
+#include "sample/sample.hpp"
+#include "sample/student_fixture.hpp"
+#include "support/test_app.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::MakeStudent;
+using testing::TestApp;
+
+// The pages of a printer stream, each as its 25 rows of 80 CP850 bytes. Checks the
+// stream's frame on the way: the set-up string once at the start, the page eject before
+// the first, third, fifth ... page, CR LF after every row and two more after each page.
+std::vector<std::vector<std::string>> PrintedPages(const std::string& bytes,
+                                                   const std::string& setup, char eject) {
+  std::vector<std::vector<std::string>> pages;
+  if (bytes.empty()) return pages;
+  EXPECT_EQ(bytes.compare(0, setup.size(), setup), 0) << "the set-up string comes first";
+  std::size_t pos = setup.size();
+  while (pos < bytes.size()) {
+    if (pages.size() % 2 == 0) {
+      EXPECT_EQ(bytes[pos], eject) << "page eject before page " << pages.size() + 1;
+      ++pos;
+    }
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+      rows.push_back(bytes.substr(pos, 80));
+      EXPECT_EQ(bytes.compare(pos + 80, 2, "\r\n"), 0) << "page " << pages.size() + 1;
+      pos += 82;
+    }
+    EXPECT_EQ(bytes.compare(pos, 4, "\r\n\r\n"), 0) << "page " << pages.size() + 1;
+    pos += 4;
+    pages.push_back(std::move(rows));
+    if (::testing::Test::HasFailure()) break;
+  }
+  return pages;
+}
+
+struct AutomaticRunFixture : ::testing::Test {
+  AutomaticRunFixture() { t.app.ui.frame = kMenuFrame; }
+
+  void AddStudents(std::initializer_list<const char*> surnames) {
+    int offset = 0;
+    for (const char* surname : surnames) {
+      t.app.data.students.push_back(MakeStudent(surname, 2, 3, offset++));
+    }
+  }
+  std::vector<std::vector<std::string>> Pages() const {
+    return PrintedPages(t.printer.bytes,
+                        "\x1b"
+                        "CF",
+                        12);
+  }
+  bool MainWindowShown() const { return t.app.ui.windows.IsShown(t.app.menus.main_window); }
+
+  TestApp t;
+};
+
+TEST_F(AutomaticRunFixture, TableChoicesMarkedBesideTheSeriesMenu) {
+  t.terminal.Type({key::kEnd, key::kEnter, key::kEsc});  // "Fiches"
+  ChooseTables(t.app);
+  const auto& reads = t.terminal.screens_at_read;
+  ASSERT_EQ(reads.size(), 3u);
+  for (int row = 10; row <= 17; ++row) {
+    EXPECT_EQ(testing::TextAt(reads[0], row, 44, 3), "NON") << row;
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 44), t.Colour(2));
+    EXPECT_EQ(testing::TextAt(reads[2], row, 44, 3), row == 17 ? "OUI" : "NON") << row;
+    EXPECT_EQ(t.TextAt(row, 44, 3), "   ") << "marks cleared on leaving";
+    EXPECT_EQ(t.AttrAt(row, 44), t.Colour(1));
+  }
+  EXPECT_TRUE(t.app.automatic.tables[8]);
+  EXPECT_FALSE(t.app.automatic.any_table) << "the card is not a table";
+
+  // The menu comes back on "Fiches"; Home then Down reaches "Série A".
+  t.terminal.Type({key::kHome, key::kDown, key::kEnter, key::kEsc});
+  ChooseTables(t.app);
+  EXPECT_EQ(testing::TextAt(t.terminal.screens_at_read[3], 17, 44, 3), "OUI");
+  EXPECT_TRUE(t.app.automatic.tables[2]);
+  EXPECT_TRUE(t.app.automatic.any_table);
+}
+
+TEST_F(AutomaticRunFixture, HistogramChoicesMarkedBesideTheMeasureMenu) {
+  t.terminal.Type({key::kDown, key::kEnter, key::kEsc});  // "eff.pond."
+  ChooseHistograms(t.app);
+  const auto& reads = t.terminal.screens_at_read;
+  ASSERT_EQ(reads.size(), 3u);
+  for (int row = 10; row <= 19; ++row) {
+    EXPECT_EQ(testing::TextAt(reads[0], row, 58, 3), "NON") << row;
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 58), t.Colour(2));
+    EXPECT_EQ(testing::TextAt(reads[2], row, 58, 3), row == 11 ? "OUI" : "NON") << row;
+    EXPECT_EQ(t.TextAt(row, 58, 3), "   ");
+  }
+  EXPECT_TRUE(t.app.automatic.histograms[2]);
+  EXPECT_TRUE(t.app.automatic.any_histogram);
+
+  t.terminal.Type({key::kEnter, key::kEsc});  // off again
+  ChooseHistograms(t.app);
+  EXPECT_FALSE(t.app.automatic.histograms[2]);
+  EXPECT_FALSE(t.app.automatic.any_histogram);
+}
+
+TEST_F(AutomaticRunFixture, NonOrNoStudentChangesNothing) {
+  AddStudents({"DUPONT"});
+  t.app.automatic.tables[8] = true;
+  // Automatique > Exécution picked on the main menu, which stays open behind.
+  t.terminal.Type({'a', 'e'});
+  ASSERT_EQ(t.app.menus.main.Choose(t.app.ui).code, 7);
+  const ScreenCells before = t.screen().cells();
+  const int depth = t.app.menus.main.OpenDepth();
+
+  t.terminal.Type({key::kRight, key::kEnter});  // Non
+  AutomaticRun(t.app);
+  EXPECT_TRUE(t.screen().cells() == before);
+  EXPECT_EQ(t.app.menus.main.OpenDepth(), depth);
+  EXPECT_EQ(t.app.menus.main.CurrentPosition(), 2);
+  EXPECT_TRUE(t.printer.bytes.empty());
+
+  t.app.data.students.clear();
+  t.terminal.Type(key::kEnter);  // Oui, but nobody to process
+  AutomaticRun(t.app);
+  EXPECT_TRUE(t.screen().cells() == before);
+  EXPECT_EQ(t.app.menus.main.OpenDepth(), depth);
+  EXPECT_TRUE(t.printer.bytes.empty());
+  EXPECT_FALSE(t.app.printer.automatic_mode);
+
+  // The confirmation window as it asked.
+  const ScreenCells& asked = t.terminal.screens_at_read.at(2);
+  EXPECT_EQ(testing::TextAt(asked, 12, 20, 38), "  Exécution du traitement automatique.");
+  EXPECT_EQ(testing::TextAt(asked, 13, 20, 39), "       Confirmation :   Oui  Non       ");
+  EXPECT_EQ(testing::AttrAt(asked, 13, 43), t.Colour(10));
+  EXPECT_EQ(testing::AttrAt(asked, 13, 48), t.Colour(9));
+  EXPECT_EQ(testing::TextAt(asked, 11, 18, 1), "┌");
+  EXPECT_EQ(testing::TextAt(asked, 14, 61, 1), "┘");
+}
+
+TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
+  AddStudents({"DUPONT", "MARTIN"});
+  t.app.automatic.tables[8] = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 2u) << "one card per student, no sample description";
+  const char* names[] = {"DUPONT", "MARTIN"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(pages[i][1][0]), 213) << "main window frame on row 2";
+    bool named = false;
+    for (const std::string& row : pages[i])
+      named = named || row.find(names[i]) != std::string::npos;
+    EXPECT_TRUE(named) << names[i];
+    EXPECT_EQ(pages[i][0], std::string(80, ' ')) << "row 1 blank during the run";
+  }
+  EXPECT_TRUE(MainWindowShown());
+  EXPECT_EQ(t.app.menus.main.OpenDepth(), 0) << "the main menu was erased";
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+  EXPECT_FALSE(t.app.printer.automatic_mode);
+  EXPECT_EQ(t.terminal.reads, 1) << "only the confirmation waited for a key";
+}
+
+TEST_F(AutomaticRunFixture, OnlyWeightedEfficiencyChartsTheOneMeasure) {
+  AddStudents({"DUPONT", "MARTIN"});
+  t.app.automatic.histograms[2] = true;
+  t.app.automatic.any_histogram = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  const char* names[] = {"DUPONT Jean", "MARTIN Jean"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(pages[i][0].substr(1, 9), Cp(" série T "));
+    EXPECT_EQ(pages[i][0].substr(12, 13), Cp("█ ") + names[i]);
+    EXPECT_EQ(pages[i][1].substr(2, 35), Cp("efficacité pondérée / plans (1..2) "));
+  }
+  EXPECT_TRUE(MainWindowShown());
+  EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
+}
+
+TEST_F(AutomaticRunFixture, ChosenIndividualRestoredPerTheSwitch) {
+  AddStudents({"DUPONT", "MARTIN", "PETIT"});
+  t.app.automatic.tables[8] = true;
+  Selection& sel = t.app.selection;
+
+  sel.individual_switch = true;
+  sel.chosen_name = t.app.data.students[1].name;
+  sel.chosen_individual = 1;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+  EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>(1));
+
+  sel.individual_switch = false;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+  EXPECT_FALSE(sel.chosen_individual.has_value());
+  EXPECT_EQ(Pages().size(), 6u);
+}
+
+TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
+  AddStudents({"DUPONT", "MARTIN", "PETIT"});
+  BuildSample(t.app.selection, t.app.data);
+  ASSERT_GT(t.app.selection.sample_count, 0u);
+  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[1] = true;
+  t.app.automatic.any_table = true;
+  t.app.selection.individual_switch = true;
+  t.app.selection.chosen_name = t.app.data.students[2].name;
+  // A printer that stays off line for far longer than the test would wait.
+  t.printer.failures_left = 100000;
+  t.terminal.Type(key::kEnter).TypeAhead(key::kEsc);
+  AutomaticRun(t.app);
+
+  EXPECT_TRUE(t.printer.bytes.empty());
+  EXPECT_TRUE(t.terminal.ScriptEmpty()) << "the Esc was read";
+  EXPECT_LT(t.clock.elapsed_ms, 100000);
+  // The state a complete run leaves.
+  EXPECT_FALSE(t.app.printer.automatic_mode);
+  EXPECT_FALSE(t.app.printer.stop_requested);
+  EXPECT_EQ(t.app.selection.chosen_individual, std::optional<std::size_t>(2));
+  EXPECT_TRUE(MainWindowShown());
+  EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+
+  // The next run prints again.
+  t.printer.failures_left = 0;
+  t.app.automatic = {};
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+  EXPECT_EQ(Pages().size(), 1u) << "the sample description";
+}
+
+// Pages a report of n rows or positions takes, k to a page.
+std::size_t PagesFor(std::size_t n, std::size_t k) {
+  return (n + k - 1) / k;
+}
+
+TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
+  TestApp t;
+  App& app = t.app;
+  app.paths.data_prefix = std::string(TAVIRO_DEMO_DIR) + "/disk1/";
+  app.selection.sample_switch = true;
+  app.selection.individual_switch = true;
+  t.terminal.Type({' ', key::kEsc});  // one disk, then the end of the loading
+  app.ui.frame = kMenuFrame;
+  LoadFiles(app);
+  const std::size_t students = app.data.count();
+  ASSERT_GT(students, 2u) << "demo disk at " << app.paths.data_prefix;
+  ASSERT_GT(app.selection.sample_count, 0u);
+  app.selection.chosen_name = app.data.students[2].name;
+
+  for (int i = 1; i <= 8; ++i) app.automatic.tables[static_cast<std::size_t>(i)] = true;
+  for (int m = 1; m <= 10; ++m) app.automatic.histograms[static_cast<std::size_t>(m)] = true;
+  app.automatic.any_table = app.automatic.any_histogram = true;
+  app.ui.frame = kMenuFrame;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(app);
+  EXPECT_TRUE(t.terminal.ScriptEmpty());
+
+  // What each student should get: his card, the tables (15 rows a page, and the error
+  // category page of series C) and the ten charts (23 positions a page), each as long as
+  // the longer of his sessions and the sample's session totals.
+  const Selection& sel = app.selection;
+  std::size_t expected_tables = 0;
+  std::size_t expected_charts = 0;
+  const int measures_per_series[] = {2, 2, 1, 2, 1, 1, 1};  // T, A, B, C, D, E, F
+  for (const Student& s : app.data.students) {
+    for (const Series series : kAllSeries) {
+      const std::size_t n = std::max(s.Sessions(series), sel.Totals(series).size());
+      expected_tables += PagesFor(n, 15);
+      expected_charts += PagesFor(n, 23) * measures_per_series[Slot(series)];
+    }
+    if (s.results_c) ++expected_tables;
+  }
+
+  const std::string stream = t.printer.bytes;
+  const auto pages = PrintedPages(stream,
+                                  "\x1b"
+                                  "CF",
+                                  12);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  EXPECT_EQ(pages.size(), 1 + students + expected_tables + expected_charts);
+  EXPECT_EQ(stream.find("\x1b"
+                        "CF",
+                        1),
+            std::string::npos)
+      << "set-up string once";
+
+  std::size_t cards = 0;
+  std::size_t charts = 0;
+  for (const auto& page : pages) {
+    if (page[7].find(Cp(" Fiche d'inscription")) != std::string::npos) ++cards;
+    if (page[1].find(" / plans (") != std::string::npos) ++charts;
+  }
+  EXPECT_NE(pages.front()[4].find(Cp(" Echantillon étudié ")), std::string::npos);
+  EXPECT_EQ(cards, students);
+  EXPECT_EQ(charts, expected_charts);
+  EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>(2));
+  EXPECT_FALSE(app.printer.automatic_mode);
+}
+
+}  // namespace
+}  // namespace taviro
