@@ -74,11 +74,14 @@ void AddToSample(Selection& selection, const Student& student, const Student* in
             [](const SessionD& s) { return Values<1>{double(s.percentage)}; });
   // Scores with and without spelling tolerance are not comparable: beside a chosen
   // individual, series E sums only the students marked as he is.
+  const auto e_values = [](const SessionE& s) {
+    return Values<2>{double(s.score), double(s.author_percentage)};
+  };
   if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
-    AddSeries(totals[Slot(Series::kE)], student.results_e, limit, [](const SessionE& s) {
-      return Values<2>{double(s.score), double(s.author_percentage)};
-    });
+    AddSeries(totals[Slot(Series::kE)], student.results_e, limit, e_values);
   }
+  AddSeries(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student.results_e,
+            limit, e_values);
   AddSeries(totals[Slot(Series::kF)], student.results_f, limit,
             [](const SessionF& s) { return Values<1>{double(s.speed)}; });
   AddSeries(totals[Slot(Series::kT)], student.results_t, limit_t, [](const SessionT& s) {
@@ -113,6 +116,9 @@ void FindIndividual(Selection& selection, const StudentData& data) {
 
 void FreeTotals(Selection& selection, Series series) {
   selection.totals[Slot(series)].clear();
+  if (series == Series::kE) {
+    for (auto& totals : selection.totals_e_by_tolerance) totals.clear();
+  }
 }
 
 }  // namespace taviro

@@ -43,6 +43,10 @@ struct Selection {
   unsigned sample_count = 0;
   std::vector<std::string> sample_names;  // the 30-byte names, in admission order
   std::array<std::vector<SessionTotal>, kSeriesCount> totals;  // indexed by Slot(series)
+  // Series E summed separately over the sample students without and with spelling
+  // tolerance (index: spelling_tolerance). The automatic run sets each student beside
+  // the students who work under his own tolerance.
+  std::array<std::vector<SessionTotal>, 2> totals_e_by_tolerance;
 
   const std::vector<SessionTotal>& Totals(Series s) const { return totals[Slot(s)]; }
 };

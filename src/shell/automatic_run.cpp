@@ -107,8 +107,13 @@ bool RunSeriesReports(App& app) {
 bool RunStudents(App& app) {
   Ui& ui = app.ui;
   const WindowHandle main_window = app.menus.main_window;
+  Selection& selection = app.selection;
   for (std::size_t k = 0; k < app.data.students.size(); ++k) {
-    app.selection.chosen_individual = k;
+    selection.chosen_individual = k;
+    // Series E beside the students of the same spelling tolerance, as when the student
+    // is chosen by name.
+    const bool tolerance = app.data.students[k].spelling_tolerance;
+    selection.totals[Slot(Series::kE)] = selection.totals_e_by_tolerance[tolerance ? 1 : 0];
     if (app.automatic.tables[kCardChoice]) {
       StudentCard(app);
       if (AutomaticStopRequested(app)) return false;
@@ -156,8 +161,10 @@ void AutomaticRun(App& app) {
   BlankRow(ui, 1, 1);
   BlankRow(ui, 25, 1);
 
+  const std::vector<SessionTotal> totals_e = app.selection.Totals(Series::kE);
   SampleDescription(app);
   if (!AutomaticStopRequested(app)) RunStudents(app);
+  app.selection.totals[Slot(Series::kE)] = totals_e;
 
   // A run stopped with Esc ends the same way as a complete one.
   BlankRow(ui, 1, 8);

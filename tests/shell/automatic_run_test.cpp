@@ -205,6 +205,34 @@ TEST_F(AutomaticRunFixture, ChosenIndividualRestoredPerTheSwitch) {
   EXPECT_EQ(Pages().size(), 6u);
 }
 
+TEST_F(AutomaticRunFixture, EachStudentsSeriesEMeansAreOverHisOwnTolerance) {
+  // Series E scores 1, 11 and 3 in the first session; MARTIN works without tolerance.
+  t.app.data.students.push_back(MakeStudent("DUPONT", 2, 3, 0));
+  t.app.data.students.push_back(MakeStudent("MARTIN", 2, 3, 10));
+  t.app.data.students.push_back(MakeStudent("PETIT", 2, 3, 2));
+  t.app.data.students[1].spelling_tolerance = false;
+  t.app.selection.sample_switch = true;
+  BuildSample(t.app.selection, t.app.data);  // no chosen individual: E over all three
+  const std::vector<SessionTotal> e_totals = t.app.selection.Totals(Series::kE);
+  t.app.automatic.tables[6] = true;
+  t.app.automatic.any_table = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();  // the description, then one E page per student
+  ASSERT_EQ(pages.size(), 4u);
+  const char* means[] = {"  2", " 11", "  2"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& page = pages[i + 1];
+    EXPECT_EQ(page[0].substr(1, 9), Cp(" série E "));
+    // The first session's mean score, centred in 12 columns from column 42.
+    EXPECT_EQ(page[8].substr(41, 12), "    " + std::string(means[i]) + "     ") << i;
+  }
+  EXPECT_EQ(pages[2][0].substr(15, 16), Cp("Pas de tolérance"));
+  EXPECT_EQ(t.app.selection.Totals(Series::kE).size(), e_totals.size());
+  EXPECT_EQ(t.app.selection.Totals(Series::kE)[0].count, 3u) << "the sample's E totals come back";
+}
+
 TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   AddStudents({"DUPONT", "MARTIN", "PETIT"});
   BuildSample(t.app.selection, t.app.data);
@@ -274,7 +302,11 @@ TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
   const int measures_per_series[] = {2, 2, 1, 2, 1, 1, 1};  // T, A, B, C, D, E, F
   for (const Student& s : app.data.students) {
     for (const Series series : kAllSeries) {
-      const std::size_t n = std::max(s.Sessions(series), sel.Totals(series).size());
+      // Series E beside the students of his own spelling tolerance.
+      const auto& totals = series == Series::kE
+                               ? sel.totals_e_by_tolerance[s.spelling_tolerance ? 1 : 0]
+                               : sel.Totals(series);
+      const std::size_t n = std::max(s.Sessions(series), totals.size());
       expected_tables += PagesFor(n, 15);
       expected_charts += PagesFor(n, 23) * measures_per_series[Slot(series)];
     }
