@@ -16,6 +16,8 @@ char32_t Cp850ToUnicode(std::uint8_t byte, bool line_drawing = false);
 int UnicodeToCp850(char32_t code_point);
 
 // Converts a UTF-8 source literal to CP850. Characters without a CP850 form become '?'.
+// The PC glyphs of bytes 1-31 and 127 (↑ for 24) and the main-window frame corners
+// give their bytes; ASCII control characters stay as they are.
 std::string Cp(std::string_view utf8);
 
 }  // namespace taviro

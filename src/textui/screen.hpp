@@ -56,6 +56,9 @@ class Screen {
   Rect window() const { return window_; }
   std::uint8_t text_attr() const { return text_attr_; }
   void set_text_attr(std::uint8_t attr) { text_attr_ = attr; }
+  // Row of the text output cursor inside the current window.
+  int cursor_row() const { return cursor_row_; }
+  void set_cursor_row(int row) { cursor_row_ = row; }
 
   // Draws a frame on the rectangle with the title (when not empty) centred on its top
   // line. Frame cells are marked as line drawing.

@@ -32,7 +32,8 @@ bool WindowStack::Display(Screen& screen, WindowHandle handle) {
   if (it == windows_.end()) return false;
   const WindowSpec& spec = it->second.spec;
   try {
-    shown_.push_back(Shown{handle, screen.cells(), screen.window(), screen.text_attr()});
+    shown_.push_back(
+        Shown{handle, screen.cells(), screen.window(), screen.text_attr(), screen.cursor_row()});
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -61,6 +62,8 @@ std::optional<WindowHandle> WindowStack::EraseTop(Screen& screen) {
   }
   screen.SetWindow(top.previous_window);
   screen.set_text_attr(top.previous_attr);
+  // Text output in the window underneath goes on where it stood.
+  screen.set_cursor_row(top.previous_cursor_row);
   return top.handle;
 }
 

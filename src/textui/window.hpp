@@ -54,6 +54,7 @@ class WindowStack {
     ScreenCells saved;
     Rect previous_window;
     std::uint8_t previous_attr;
+    int previous_cursor_row = 1;
   };
   std::map<WindowHandle, Window> windows_;
   std::vector<Shown> shown_;

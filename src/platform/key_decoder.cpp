@@ -1,0 +1,72 @@
+#include "platform/key_decoder.hpp"
+
+#include "platform/cp850_glyphs.hpp"
+
+#include <curses.h>
+
+namespace taviro {
+
+namespace {
+
+std::optional<KeyCode> DecodeFunctionKey(std::uint32_t value) {
+  const int code = static_cast<int>(value);
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return key::kF1 + (code - KEY_F(1));
+  switch (code) {
+    case KEY_HOME:
+    case KEY_A1:  // keypad keys in application mode
+      return key::kHome;
+    case KEY_UP:
+      return key::kUp;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return key::kPgUp;
+    case KEY_LEFT:
+      return key::kLeft;
+    case KEY_RIGHT:
+      return key::kRight;
+    case KEY_END:
+    case KEY_C1:
+      return key::kEnd;
+    case KEY_DOWN:
+      return key::kDown;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return key::kPgDn;
+    case KEY_IC:
+      return key::kIns;
+    case KEY_DC:
+      return key::kDel;
+    case KEY_ENTER:
+      return key::kEnter;
+    case KEY_BACKSPACE:
+      return key::kBackspace;
+    // Some terminfo entries name the Ctrl-Z byte as the suspend key; in raw mode it is
+    // just Ctrl-Z.
+    case KEY_SUSPEND:
+      return key::Ctrl('z');
+    default:
+      return std::nullopt;  // KEY_RESIZE among them: never a key
+  }
+}
+
+std::optional<KeyCode> DecodeCharacter(std::uint32_t value) {
+  if (value == 0) return std::nullopt;
+  if (value == '\n' || value == '\r') return key::kEnter;
+  if (value == 0x7F) return key::kBackspace;
+  // Ctrl letters, Backspace (8), Esc (27) and the other control bytes are the PC's
+  // codes already.
+  if (value < 0x20) return static_cast<KeyCode>(value);
+  const int byte = Cp850ByteOfGlyph(static_cast<char32_t>(value), false);
+  if (byte < 0) return std::nullopt;
+  return byte;
+}
+
+}  // namespace
+
+std::optional<KeyCode> DecodeKey(int status, std::uint32_t value) {
+  if (status == KEY_CODE_YES) return DecodeFunctionKey(value);
+  if (status == OK) return DecodeCharacter(value);
+  return std::nullopt;
+}
+
+}  // namespace taviro

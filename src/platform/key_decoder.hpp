@@ -1,0 +1,17 @@
+// Turns what the ncurses wide-character read returns into PC key codes. A pure
+// function, so that the terminfo-dependent cases can be tested with a table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/terminal.hpp"
+
+namespace taviro {
+
+// status is the result of wget_wch (OK for a character, KEY_CODE_YES for a function
+// key) and value what it stored. Nothing for a resize, for a character that code page
+// 850 lacks and for keys the PC has no code for.
+std::optional<KeyCode> DecodeKey(int status, std::uint32_t value);
+
+}  // namespace taviro

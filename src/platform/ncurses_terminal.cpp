@@ -1,0 +1,298 @@
+#include "platform/ncurses_terminal.hpp"
+
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/cp850_glyphs.hpp"
+#include "platform/key_decoder.hpp"
+
+// Last: curses.h defines macros (erase, refresh, ...) that would clash with the
+// standard headers.
+#include <curses.h>
+
+namespace taviro {
+
+namespace {
+
+// A signal handler gets no argument, yet it must reach the terminal to give the user
+// back a working terminal. This is the one pointer to the live terminal, set while it
+// exists; nothing else uses it.
+NcursesTerminal* live_terminal = nullptr;
+
+constexpr std::array<int, 8> kSignals = {SIGTERM, SIGHUP, SIGTSTP, SIGSEGV,
+                                         SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+
+// Blocking reads that fail in a row before the input counts as ended.
+constexpr int kMaxFailedReads = 100;
+
+constexpr std::wstring_view kTooSmallNotice =
+    L"Agrandissez la fenêtre : 80 colonnes sur 25 lignes au moins.";
+
+bool CodesetIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// ncurses needs a UTF-8 character type for the box and block characters. Numbers keep
+// the C form whatever the user's locale.
+void SetLocale() {
+  std::setlocale(LC_ALL, "");
+  if (!CodesetIsUtf8()) std::setlocale(LC_ALL, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+bool NoColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
+
+attr_t CursesAttributes(const CellStyle& style) {
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.underline) attrs |= A_UNDERLINE;
+  return attrs;
+}
+
+}  // namespace
+
+// The handlers. They call endwin, as ncurses' own handlers do.
+struct TerminalSignals {
+  static void LeaveScreen() {
+    NcursesTerminal* terminal = live_terminal;
+    if (terminal == nullptr || !terminal->active_) return;
+    terminal->active_ = 0;
+    endwin();
+  }
+
+  // SIGTERM, SIGHUP and the fatal signals: restore, then die of the same signal with
+  // its default action (installed with SA_RESETHAND and SA_NODEFER).
+  static void OnDeadlySignal(int sig) {
+    LeaveScreen();
+    std::raise(sig);
+  }
+
+  // SIGTSTP from outside (Ctrl-Z is a key in raw mode): leave the screen, stop, and
+  // have the screen repainted once the program continues.
+  static void OnStop(int) {
+    const int saved_errno = errno;
+    NcursesTerminal* terminal = live_terminal;
+    const bool was_active = terminal != nullptr && terminal->active_;
+    if (was_active) endwin();
+
+    struct sigaction default_action {};
+    struct sigaction own_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGTSTP, &default_action, &own_action);
+    sigset_t stop_set;
+    sigset_t previous_mask;
+    sigemptyset(&stop_set);
+    sigaddset(&stop_set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop_set, &previous_mask);
+    std::raise(SIGTSTP);  // stops here until SIGCONT
+    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+    sigaction(SIGTSTP, &own_action, nullptr);
+
+    if (was_active) terminal->resumed_ = 1;
+    errno = saved_errno;
+  }
+
+  static void Install(NcursesTerminal& terminal) {
+    live_terminal = &terminal;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      struct sigaction action {};
+      sigemptyset(&action.sa_mask);
+      if (kSignals[i] == SIGTSTP) {
+        // No SA_RESTART: a blocking key read returns, so that the repaint happens now.
+        action.sa_handler = OnStop;
+      } else {
+        action.sa_handler = OnDeadlySignal;
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+      }
+      sigaction(kSignals[i], &action, &terminal.previous_actions_[i]);
+    }
+  }
+
+  static void Uninstall(NcursesTerminal& terminal) {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &terminal.previous_actions_[i], nullptr);
+    }
+    live_terminal = nullptr;
+  }
+};
+
+NcursesTerminal::NcursesTerminal() {
+  if (live_terminal != nullptr) throw std::logic_error("a terminal is already running");
+  SetLocale();
+  // Installed before ncurses starts, so that ncurses leaves these signals to us.
+  TerminalSignals::Install(*this);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    TerminalSignals::Uninstall(*this);
+    throw std::runtime_error("cannot start the terminal (is TERM set?)");
+  }
+  active_ = 1;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  // ncurses waits a whole second after Esc by default; the user's ESCDELAY wins.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  const int cursor = curs_set(0);
+  if (cursor != ERR) saved_cursor_ = cursor;
+
+  if (has_colors() && !NoColorRequested()) {
+    start_color();
+    // Pair 0 is the PC's light grey on black, not the user's theme.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    mode_ = ChooseColourMode(true, COLORS, COLOR_PAIRS, false);
+    for (int pair = 1; pair < PairCount(mode_); ++pair) {
+      const PairColours colours = ColoursOfPair(mode_, pair);
+      init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+                static_cast<short>(colours.background));
+    }
+  }
+  Paint();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  Restore();
+  TerminalSignals::Uninstall(*this);
+  delscreen(screen_);
+}
+
+void NcursesTerminal::Restore() {
+  if (!active_) return;
+  curs_set(saved_cursor_);
+  active_ = 0;
+  endwin();
+}
+
+bool NcursesTerminal::LargeEnough() const {
+  return getmaxy(stdscr) >= kScreenRows && getmaxx(stdscr) >= kScreenCols;
+}
+
+void NcursesTerminal::ShowNotice() {
+  erase();
+  // The notice, word-wrapped to the terminal's width.
+  const int width = getmaxx(stdscr);
+  const int height = getmaxy(stdscr);
+  std::wstring_view rest = kTooSmallNotice;
+  for (int row = 0; row < height && !rest.empty(); ++row) {
+    std::size_t take = rest.size();
+    if (take > static_cast<std::size_t>(width)) {
+      take = rest.rfind(L' ', static_cast<std::size_t>(width));
+      if (take == std::wstring_view::npos || take == 0) take = static_cast<std::size_t>(width);
+    }
+    const std::wstring line(rest.substr(0, take));
+    mvaddnwstr(row, 0, line.c_str(), static_cast<int>(line.size()));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == L' ') rest.remove_prefix(1);
+  }
+  notice_shown_ = true;
+  refresh();
+}
+
+void NcursesTerminal::Paint() {
+  if (!active_) return;
+  if (!LargeEnough()) {
+    ShowNotice();
+    return;
+  }
+  if (notice_shown_) {
+    erase();
+    notice_shown_ = false;
+  }
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      const Cell& cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+      const wchar_t text[2] = {static_cast<wchar_t>(Cp850Glyph(cell.ch, cell.line_drawing)), L'\0'};
+      const CellStyle style = StyleOfAttribute(mode_, cell.attr);
+      cchar_t glyph{};
+      setcchar(&glyph, text, CursesAttributes(style), static_cast<short>(style.pair), nullptr);
+      // The bottom-right cell reports an error (the cursor cannot move on) but is drawn.
+      mvadd_wch(row, col, &glyph);
+    }
+  }
+  refresh();
+}
+
+void NcursesTerminal::RepaintIfResumed() {
+  if (!resumed_) return;
+  resumed_ = 0;
+  // The shell used the screen meanwhile: draw every cell again.
+  clearok(curscr, TRUE);
+  Paint();
+}
+
+void NcursesTerminal::Present(const ScreenCells& cells) {
+  cells_ = cells;
+  // ncurses learns of a resize only when it reads: look now, so that a long run that
+  // reads no key still follows the terminal's size. Keys read meanwhile are queued.
+  if (active_) {
+    while (Fetch(false)) {
+    }
+  }
+  RepaintIfResumed();
+  Paint();
+}
+
+bool NcursesTerminal::Fetch(bool wait) {
+  nodelay(stdscr, wait ? FALSE : TRUE);
+  wint_t value = 0;
+  const int status = wget_wch(stdscr, &value);
+  RepaintIfResumed();
+  if (status == ERR) {
+    // A signal makes a blocking read give up now and then; only an input that has
+    // ended (the terminal is gone) fails again and again, and waiting on would spin.
+    if (wait && ++failed_reads_ >= kMaxFailedReads) {
+      throw std::runtime_error("the terminal's input has ended");
+    }
+    return false;
+  }
+  failed_reads_ = 0;
+  if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+    Paint();
+    return true;
+  }
+  const std::optional<KeyCode> key = DecodeKey(status, static_cast<std::uint32_t>(value));
+  if (key && LargeEnough()) typed_.push_back(*key);
+  return true;
+}
+
+KeyCode NcursesTerminal::ReadKey() {
+  if (!active_) throw std::logic_error("key read after the terminal was restored");
+  while (typed_.empty()) Fetch(true);
+  const KeyCode key = typed_.front();
+  typed_.pop_front();
+  return key;
+}
+
+bool NcursesTerminal::KeyWaiting() {
+  if (active_) {
+    while (Fetch(false)) {
+    }
+  }
+  return !typed_.empty();
+}
+
+void NcursesTerminal::DropTypedKeys() {
+  KeyWaiting();
+  typed_.clear();
+}
+
+void NcursesTerminal::Beep() {
+  if (active_) beep();
+}
+
+}  // namespace taviro

@@ -1,0 +1,70 @@
+// The real terminal: ncursesw in raw mode, showing the 80 x 25 PC screen at the
+// terminal's top-left and reading keys as PC key codes. One at a time per process.
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+#include <csignal>
+#include <deque>
+
+#include "platform/colour_map.hpp"
+#include "platform/terminal.hpp"
+
+struct screen;  // ncurses' SCREEN
+
+namespace taviro {
+
+class NcursesTerminal : public Terminal {
+ public:
+  // Sets the locale (C.UTF-8 when the user's codeset is not UTF-8), starts ncurses on
+  // standard input and output, hides the cursor, allocates the colour pairs and takes
+  // over SIGTERM, SIGHUP, SIGTSTP and the fatal signals. Throws std::runtime_error
+  // when the terminal cannot be started.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Shows the cells, or a notice while the terminal is smaller than 80 x 25.
+  void Present(const ScreenCells& cells) override;
+  // Keys typed while the notice shows are dropped: the user cannot see what they do.
+  // Throws std::runtime_error when the input has ended (the terminal is gone).
+  KeyCode ReadKey() override;
+  bool KeyWaiting() override;
+  void DropTypedKeys() override;
+  void Beep() override;
+
+  // True for a terminal without colours, or when NO_COLOR is set: the program then uses
+  // its monochrome colour set.
+  bool monochrome() const { return mode_ == ColourMode::kMonochrome; }
+
+  // Ends ncurses: the cursor and the terminal's own state come back. Afterwards the
+  // terminal shows nothing and reads no keys. Safe to call more than once.
+  void Restore();
+
+ private:
+  friend struct TerminalSignals;
+
+  void Paint();
+  void ShowNotice();
+  bool LargeEnough() const;
+  // One read from ncurses, waiting or not; a key goes into typed_. False when nothing
+  // was read (no input, or the read was interrupted).
+  bool Fetch(bool wait);
+  void RepaintIfResumed();
+
+  ::screen* screen_ = nullptr;
+  ColourMode mode_ = ColourMode::kMonochrome;
+  int saved_cursor_ = 1;
+  ScreenCells cells_{};
+  bool notice_shown_ = false;
+  std::deque<KeyCode> typed_;
+  int failed_reads_ = 0;
+  // Written by the signal handlers.
+  volatile std::sig_atomic_t active_ = 0;   // ncurses is running
+  volatile std::sig_atomic_t resumed_ = 0;  // back from a stop: repaint everything
+  std::array<struct sigaction, 8> previous_actions_{};
+};
+
+}  // namespace taviro

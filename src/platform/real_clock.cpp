@@ -1,0 +1,13 @@
+#include "platform/real_clock.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace taviro {
+
+void RealClock::Delay(int milliseconds) {
+  // sleep_for resumes after a signal until the whole delay has passed.
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace taviro

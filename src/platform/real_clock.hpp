@@ -1,0 +1,13 @@
+// The clock of the running program: delays really wait.
+#pragma once
+
+#include "platform/terminal.hpp"
+
+namespace taviro {
+
+class RealClock : public Clock {
+ public:
+  void Delay(int milliseconds) override;
+};
+
+}  // namespace taviro
