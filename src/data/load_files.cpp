@@ -1,11 +1,158 @@
 #include "data/load_files.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "app.hpp"
+#include "data/result_file.hpp"
+#include "platform/record_file.hpp"
+#include "sample/sample.hpp"
+#include "textui/cp850.hpp"
+#include "textui/dialogs.hpp"
 
 namespace taviro {
 
-// Stub: replaced by the loading command.
-void LoadFiles(App&) {}
-void LoadDisk(App&, KeyCode& last_key) { last_key = ' '; }
+namespace {
+
+constexpr int kLastFileNumber = 40;
+
+// The framed message window of the confirmation and the disk prompt (two rows), or of
+// the "nobody enrolled" notice (one row), in colour 9.
+WindowHandle OpenMessageWindow(Ui& ui, int bottom) {
+  WindowSpec spec;
+  spec.rect = {18, 11, 61, bottom};
+  spec.window_attr = spec.frame_attr = spec.header_attr = ui.Colour(9);
+  return OpenWindow(ui, spec, OutOfMemoryMessage());
+}
+
+// The frameless window the names of the accepted students scroll in.
+WindowHandle OpenListArea(Ui& ui) {
+  WindowSpec spec;
+  spec.rect = {10, 9, 43, 21};
+  spec.framed = false;
+  spec.window_attr = ui.Colour(1);
+  spec.frame_attr = ui.Colour(3);
+  spec.header_attr = ui.Colour(4);
+  return OpenWindow(ui, spec, OutOfMemoryMessage());
+}
+
+// Surname, a blank, first name, each still padded to 15.
+std::string RosterEntry(const std::string& name) {
+  return name.substr(0, 15) + ' ' + name.substr(15, 15);
+}
+
+std::string ResultFileName(const std::string& prefix, int number) {
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02d", number);
+  return prefix + "ELEV" + digits + ".DAT";
+}
+
+// Character of a key as the keyboard gives it: an extended key reads as 0.
+KeyCode KeyCharacter(KeyCode k) {
+  return key::IsExtended(k) ? 0 : k;
+}
+
+}  // namespace
+
+bool LoadStudent(StudentData& data, const std::string& path) {
+  const auto bytes = ReadRecordFile(path, kResultFileRecords);
+  if (!bytes) return false;
+  auto student = DecodeResultFile(*bytes);
+  if (!student) return false;
+  data.students.push_back(std::move(*student));
+  return true;
+}
+
+void SortRosterNames(std::vector<std::string>& names) {
+  // Code by code as unsigned bytes: accented letters (128 and above) after all the
+  // ASCII ones; a prefix comes first.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+}
+
+void LoadDisk(App& app, KeyCode& last_key) {
+  Ui& ui = app.ui;
+  StudentData& data = app.data;
+  last_key = ' ';
+
+  const auto roster = ReadRecordFile(app.paths.data_prefix + "FICGEST.DAT", kRosterRecords);
+  const std::optional<int> enrolled = roster ? DecodeRoster(*roster) : std::nullopt;
+  if (!enrolled) {
+    WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
+    ui.Delay(1000);
+  } else if (*enrolled <= 0) {
+    const WindowHandle window = OpenMessageWindow(ui, 13);
+    ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
+    ui.Delay(1000);
+    CloseWindow(ui, window);
+  } else {
+    WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+    int accepted = 0;
+    int i = 1;
+    do {
+      if (LoadStudent(data, ResultFileName(app.paths.data_prefix, i))) {
+        ++accepted;
+        if (data.count() == 1) {
+          ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
+        }
+        data.roster_names.push_back(RosterEntry(data.students.back().name));
+        ui.screen.WriteLine(data.roster_names.back());
+      }
+      ++i;
+      if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
+    } while (accepted != *enrolled && last_key != key::kEsc && i <= kLastFileNumber);
+  }
+  WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+}
+
+void LoadFiles(App& app) {
+  Ui& ui = app.ui;
+  Selection& selection = app.selection;
+
+  if (app.data.count() != 0) {
+    const WindowHandle window = OpenMessageWindow(ui, 14);
+    ui.screen.WindowWrite(Cp(" La saisie précédente va être détruite."), 1, 2, ui.Colour(9));
+    ui.screen.WindowWrite(Cp("       Confirmation :   Oui  Non       "), 2, 2, ui.Colour(9));
+    const bool proceed = OuiNonChoice(ui, 13, 43, 48);
+    CloseWindow(ui, window);
+    if (!proceed) return;
+    FreeStudents(app.data);
+    // The chosen individual pointed into the list just freed.
+    selection.chosen_individual.reset();
+  }
+
+  const WindowHandle list_area = OpenListArea(ui);
+  WriteStatus(ui, "");
+
+  KeyCode last_key = ' ';
+  while (last_key != key::kEsc) {
+    const WindowHandle prompt = OpenMessageWindow(ui, 14);
+    ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
+    ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
+    last_key = KeyWait(ui);
+    CloseWindow(ui, prompt);
+    if (last_key != key::kEsc) {
+      WriteStatus(ui, Cp(" Recherche du fichier de données..."));
+      LoadDisk(app, last_key);
+    }
+  }
+  WriteStatus(ui, "");
+
+  if (app.data.count() != 0) SortRosterNames(app.data.roster_names);
+
+  selection.chosen_individual.reset();
+  selection.sample_count = 0;
+  if (app.data.count() != 0) {
+    if (selection.individual_switch) FindIndividual(selection, app.data);
+    if (selection.sample_switch) BuildSample(selection, app.data);
+  }
+
+  CloseWindow(ui, list_area);
+  ui.screen.Clear();
+}
 
 }  // namespace taviro

@@ -66,6 +66,7 @@ struct Student {
   std::uint8_t birth_year = 0;  // year minus 1900
   std::uint8_t csp = 0;
   std::uint8_t school_level = 0;
+  // Series E spelling tolerance; a student without series E sessions keeps true.
   bool spelling_tolerance = true;
   std::uint8_t half_plan = 0;
   std::uint8_t plan = 0;         // counted from 0

@@ -24,6 +24,7 @@ void ScriptedTerminal::Present(const ScreenCells& cells) {
 
 KeyCode ScriptedTerminal::ReadKey() {
   screens_at_read.push_back(last_presented);
+  if (before_read) before_read(reads);
   if (script_.empty()) throw ScriptExhausted();
   ++reads;
   const KeyCode k = script_.front().key;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -43,6 +44,10 @@ class ScriptedTerminal : public Terminal {
   int dropped = 0;
   // The screen as it stood at each blocking read.
   std::vector<ScreenCells> screens_at_read;
+  // When set, runs at each key read before the key is delivered, with the number
+  // of keys read so far: a test can change the world while the program waits (swap the
+  // disk at the disk prompt).
+  std::function<void(int reads_so_far)> before_read;
 
  private:
   struct Entry {

@@ -1,0 +1,100 @@
+// CPU time to read a full disk of 40 students: decoding from bytes, reading and decoding
+// the files, and the whole " Fichiers " command on the scripted terminal. The aim is
+// well under 5 ms for a disk. Run by hand: build/bench/load_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "data/load_files.hpp"
+#include "data/result_file.hpp"
+#include "disk_writer.hpp"
+#include "platform/record_file.hpp"
+#include "support/test_app.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+// Forty students far into the course: every series area as full as the progress lets
+// it be (13 T tests, 26 sessions of each series A to F), so every file is read whole.
+disk::Disk FullDisk() {
+  disk::Disk d;
+  for (int n = 1; n <= 40; ++n) {
+    disk::StudentFile s;
+    s.number = n;
+    s.surname = Cp("Élève") + std::to_string(n);
+    s.first_name = Cp("Prénom");
+    s.sex = n % 2 ? 'M' : 'F';
+    s.birth_year = 60 + n % 30;
+    s.csp = 1 + n % 9;
+    s.school_level = 1 + n % 5;
+    s.plan = 12;
+    s.half_plan = 2;
+    s.last_series = 6;
+    s.spelling_tolerance = n % 3 != 0;
+    for (int k = 0; k < 13; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
+    for (int k = 0; k < 26; ++k) {
+      s.a.push_back({3 + k / 3, 30 + k * 2});
+      s.b.push_back(10 + k * 2);
+      s.c.push_back({3 + k / 3, 15 - k / 2});
+      s.d.push_back(40 + k * 2);
+      s.e.push_back({20 + k * 3, 30 + k * 2});
+      s.f.push_back(5 + k / 2);
+    }
+    s.c_errors = {12, 8, 6, 4, 5};
+    d.students.push_back(std::move(s));
+  }
+  return d;
+}
+
+void DecodeFromBytes(benchmark::State& state) {
+  const disk::Disk d = FullDisk();
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const disk::StudentFile& s : d.students) files.push_back(disk::EncodeResultFile(s));
+  const std::vector<std::uint8_t> roster = disk::EncodeRoster(40);
+  for (auto _ : state) {
+    StudentData data;
+    benchmark::DoNotOptimize(DecodeRoster(roster));
+    for (const auto& bytes : files) data.students.push_back(*DecodeResultFile(bytes));
+    benchmark::DoNotOptimize(data.students.data());
+  }
+}
+BENCHMARK(DecodeFromBytes)->Unit(benchmark::kMicrosecond);
+
+void DecodeFromFiles(benchmark::State& state) {
+  testing::TempDir dir;
+  disk::WriteDisk(FullDisk(), dir.path());
+  for (auto _ : state) {
+    StudentData data;
+    benchmark::DoNotOptimize(ReadRecordFile(dir.File("FICGEST.DAT"), kRosterRecords));
+    for (int n = 1; n <= 40; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "ELEV%02d.DAT", n);
+      LoadStudent(data, dir.File(name));
+    }
+    benchmark::DoNotOptimize(data.students.data());
+  }
+}
+BENCHMARK(DecodeFromFiles)->Unit(benchmark::kMicrosecond);
+
+// The whole command: confirmation, prompt, one pass over the disk, sort, sample.
+void LoadFilesCommand(benchmark::State& state) {
+  testing::TestApp t;
+  t.app.selection.sample_switch = true;
+  disk::WriteDisk(FullDisk(), t.dir.path());
+  t.terminal.Type({' ', key::kEsc});
+  LoadFiles(t.app);
+  for (auto _ : state) {
+    t.terminal.Type({key::kEnter, ' ', key::kEsc});
+    LoadFiles(t.app);
+  }
+  if (t.app.data.count() != 40) state.SkipWithError("the disk did not load");
+}
+BENCHMARK(LoadFilesCommand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace taviro
+
+BENCHMARK_MAIN();
