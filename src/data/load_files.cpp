@@ -20,21 +20,21 @@ constexpr int kLastFileNumber = 40;
 // The framed message window of the confirmation and the disk prompt (two rows), or of
 // the "nobody enrolled" notice (one row), in colour 9.
 WindowHandle OpenMessageWindow(Ui& ui, int bottom) {
-  WindowSpec spec;
-  spec.rect = {18, 11, 61, bottom};
-  spec.window_attr = spec.frame_attr = spec.header_attr = ui.Colour(9);
-  return OpenWindow(ui, spec, OutOfMemoryMessage());
+  WindowLayout layout;
+  layout.rect = {18, 11, 61, bottom};
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  return OpenWindow(ui, layout, OutOfMemoryMessage());
 }
 
 // The frameless window the names of the accepted students scroll in.
 WindowHandle OpenListArea(Ui& ui) {
-  WindowSpec spec;
-  spec.rect = {10, 9, 43, 21};
-  spec.framed = false;
-  spec.window_attr = ui.Colour(1);
-  spec.frame_attr = ui.Colour(3);
-  spec.header_attr = ui.Colour(4);
-  return OpenWindow(ui, spec, OutOfMemoryMessage());
+  WindowLayout layout;
+  layout.rect = {10, 9, 43, 21};
+  layout.framed = false;
+  layout.window_attr = ui.Colour(1);
+  layout.frame_attr = ui.Colour(3);
+  layout.header_attr = ui.Colour(4);
+  return OpenWindow(ui, layout, OutOfMemoryMessage());
 }
 
 // Surname, a blank, first name, each still padded to 15.

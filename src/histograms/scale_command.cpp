@@ -37,12 +37,12 @@ void ScaleCommand(App& app) {
 void ScaleDialog(App& app, int measure) {
   Ui& ui = app.ui;
   // One inner row, two rows below the chosen item of the measure menu.
-  WindowSpec spec;
-  spec.rect = {30, measure + 11, 58, measure + 13};
-  spec.window_attr = ui.Colour(1);
-  spec.frame_attr = ui.Colour(3);
-  spec.header_attr = ui.Colour(4);
-  const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessageDialog());
+  WindowLayout layout;
+  layout.rect = {30, measure + 11, 58, measure + 13};
+  layout.window_attr = ui.Colour(1);
+  layout.frame_attr = ui.Colour(3);
+  layout.header_attr = ui.Colour(4);
+  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
 
   Scale& scale = app.scales[measure];
   NumberField field;

@@ -136,15 +136,15 @@ std::string EditRange(App& app, Range& range, int base_row, int lowest, int high
   menu.MoveBox(29, base_row + 3);
   const MenuResult choice = menu.Choose(ui);
   if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
-    WindowSpec spec;
-    spec.rect = {49, base_row + 3, 73, base_row + 5};
-    spec.framed = false;
-    spec.window_attr = ui.Colour(1);
-    spec.frame_attr = ui.Colour(3);
-    spec.header_attr = ui.Colour(4);
-    const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessageDialog());
+    WindowLayout layout;
+    layout.rect = {49, base_row + 3, 73, base_row + 5};
+    layout.framed = false;
+    layout.window_attr = ui.Colour(1);
+    layout.frame_attr = ui.Colour(3);
+    layout.header_attr = ui.Colour(4);
+    const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
     auto frame = [&](int lo) {
-      ui.screen.DrawFrame(spec.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
+      ui.screen.DrawFrame(layout.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
                           ui.Colour(4));
     };
     frame(lowest);

@@ -21,13 +21,13 @@ void ChangeFilter(App& app) {
   Ui& ui = app.ui;
   Selection& selection = app.selection;
 
-  WindowSpec spec;
-  spec.rect = {55, 11, 78, 14};
-  spec.window_attr = ui.Colour(1);
-  spec.frame_attr = ui.Colour(3);
-  spec.header_attr = ui.Colour(4);
-  spec.header = " 2..13 ";
-  const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessageDialog());
+  WindowLayout layout;
+  layout.rect = {55, 11, 78, 14};
+  layout.window_attr = ui.Colour(1);
+  layout.frame_attr = ui.Colour(3);
+  layout.header_attr = ui.Colour(4);
+  layout.header = " 2..13 ";
+  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
 
   unsigned long start = kLowestFilter;
   if (selection.filter == kNoFilter) {

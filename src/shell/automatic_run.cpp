@@ -49,10 +49,10 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
 bool ConfirmRun(App& app) {
   Ui& ui = app.ui;
   ui.frame = kMenuFrame;
-  WindowSpec spec;
-  spec.rect = {18, 11, 61, 14};
-  spec.window_attr = spec.frame_attr = spec.header_attr = ui.Colour(9);
-  const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessage());
+  WindowLayout layout;
+  layout.rect = {18, 11, 61, 14};
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessage());
   ui.screen.WindowWrite(Cp("  Exécution du traitement automatique."), 1, 2, ui.Colour(9));
   ui.screen.WindowWrite(Cp("       Confirmation :   Oui  Non       "), 2, 2, ui.Colour(9));
   const bool answer = OuiNonChoice(ui, 13, 43, 48);

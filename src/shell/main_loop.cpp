@@ -111,10 +111,10 @@ bool ExitConfirmation(App& app) {
   Ui& ui = app.ui;
   BlankRow(ui, 25, 1);
   ui.frame = kMenuFrame;
-  WindowSpec spec;
-  spec.rect = {25, 11, 55, 14};
-  spec.window_attr = spec.frame_attr = spec.header_attr = ui.Colour(9);
-  const WindowHandle window = OpenWindow(ui, spec, OutOfMemoryMessage());
+  WindowLayout layout;
+  layout.rect = {25, 11, 55, 14};
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessage());
   ui.screen.WindowWrite(Cp("  Demande de retour au DOS.  "), 1, 1, ui.Colour(9));
   ui.screen.WindowWrite(Cp("  Confirmation :   Oui  Non  "), 2, 1, ui.Colour(9));
   bool answer = OuiNonChoice(ui, 13, 44, 49);

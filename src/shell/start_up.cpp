@@ -1,9 +1,9 @@
 #include "shell/start_up.hpp"
 
-#include <charconv>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <charconv>
 
 #include "app.hpp"
 #include "histograms/scale_table.hpp"
@@ -22,10 +22,8 @@ constexpr std::uint8_t kMonochromeSet[] = {0x07, 0x0F, 0x07, 0x70, 0x70,
 
 // The course's name in block letters: '#' is a full block (219).
 constexpr const char* kBanner[] = {
-    "##   ## ####### ##   ##  #####  ",
-    "##  ##  ##   ## ##   ## ##   ## ",
-    "#####   ##   ## ##   ## ####### ",
-    "##  ##  ##   ##  ## ##  ##   ## ",
+    "##   ## ####### ##   ##  #####  ", "##  ##  ##   ## ##   ## ##   ## ",
+    "#####   ##   ## ##   ## ####### ", "##  ##  ##   ##  ## ##  ##   ## ",
     "##   ## #######   ###   ##   ## ",
 };
 
@@ -51,10 +49,10 @@ void OpenSubmenu(Menu& menu, int left, int top) {
 
 void BuildMainMenu(Menu& menu) {
   menu.OpenLevel(2, 1, kHelpRow, Orientation::kHorizontal, std::nullopt);
-  AddItems(menu, {{" Fichiers ", 1, 2, 1, " Entrée des fichiers-résultats des élèves."},
-                  {" Critères ", 12, 2, 2, " Choix des critères définissant l'échantillon."},
-                  {" Automatique ", 23, 2, 28,
-                   " Traitement automatique de tous les élèves entrés."}});
+  AddItems(menu,
+           {{" Fichiers ", 1, 2, 1, " Entrée des fichiers-résultats des élèves."},
+            {" Critères ", 12, 2, 2, " Choix des critères définissant l'échantillon."},
+            {" Automatique ", 23, 2, 28, " Traitement automatique de tous les élèves entrés."}});
   OpenSubmenu(menu, 24, 2);
   AddItems(menu, {{"Sélection", 1, 1, 3, ""}});
   OpenSubmenu(menu, 32, 4);
@@ -204,21 +202,19 @@ void BuildMenusAndState(App& app) {
   BuildMainMenu(app.menus.main);
 
   app.menus.series = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.series, 32, 9, kHelpRow,
-                     {"Série T", "Série A", "Série B", "Série C", "Série D", "Série E", "Série F",
-                      "Fiches"},
-                     0,
-                     {" Vitesse, compréhension, efficacité et efficacité pondérée.",
-                      " Vitesse et score.", " Vitesse.", " Vitesse et nombre d'erreurs.",
-                      " Pourcentage.", " Score et % auteur.", " Vitesse.",
-                      " Inscription et avancement de l'élève."});
+  BuildSecondaryMenu(
+      app.menus.series, 32, 9, kHelpRow,
+      {"Série T", "Série A", "Série B", "Série C", "Série D", "Série E", "Série F", "Fiches"}, 0,
+      {" Vitesse, compréhension, efficacité et efficacité pondérée.", " Vitesse et score.",
+       " Vitesse.", " Vitesse et nombre d'erreurs.", " Pourcentage.", " Score et % auteur.",
+       " Vitesse.", " Inscription et avancement de l'élève."});
   app.menus.measure = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.measure, 32, 9, kHelpRow,
-                     {"Série T : vitesse", "          eff.pond.", "Série A : vitesse",
-                      "          score", "Série B : vitesse", "Série C : vitesse",
-                      "          erreurs", "Série D : pourcentage", "Série E : score",
-                      "Série F : vitesse"},
-                     0);
+  BuildSecondaryMenu(
+      app.menus.measure, 32, 9, kHelpRow,
+      {"Série T : vitesse", "          eff.pond.", "Série A : vitesse", "          score",
+       "Série B : vitesse", "Série C : vitesse", "          erreurs", "Série D : pourcentage",
+       "Série E : score", "Série F : vitesse"},
+      0);
   app.menus.sex = Menu({}, colours);
   BuildSecondaryMenu(app.menus.sex, 29, 7, 0, {"Masculin", "Féminin", "Indifférent"}, 1);
   app.menus.value_or_interval = Menu({}, colours);
@@ -244,7 +240,7 @@ void BuildMenusAndState(App& app) {
   ui.screen.Clear();
   ui.screen.FastWrite(std::string(kScreenCols, ' '), 1, 1, ui.Colour(8));
 
-  WindowSpec main_window;
+  WindowLayout main_window;
   main_window.rect = {1, 2, 80, 24};
   main_window.window_attr = ui.Colour(1);
   main_window.frame_attr = ui.Colour(3);

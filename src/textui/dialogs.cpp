@@ -6,8 +6,12 @@
 
 namespace taviro {
 
-std::string OutOfMemoryMessage() { return Cp("Mémoire insuffisante."); }
-std::string OutOfMemoryMessageDialog() { return Cp("Mémoire insufisante."); }
+std::string OutOfMemoryMessage() {
+  return Cp("Mémoire insuffisante.");
+}
+std::string OutOfMemoryMessageDialog() {
+  return Cp("Mémoire insufisante.");
+}
 
 void FatalStop(Ui& ui, const std::string& message) {
   ui.screen.SetWindow(kWholeScreen);
@@ -45,8 +49,8 @@ void FlashStatus(Ui& ui, std::string_view text) {
   WriteStatus(ui, "");
 }
 
-WindowHandle OpenWindow(Ui& ui, const WindowSpec& spec, const std::string& fatal_message) {
-  const auto handle = ui.windows.Make(spec, ui.frame);
+WindowHandle OpenWindow(Ui& ui, const WindowLayout& layout, const std::string& fatal_message) {
+  const auto handle = ui.windows.Make(layout, ui.frame);
   if (!handle || !ui.windows.Display(ui.screen, *handle)) FatalStop(ui, fatal_message);
   return *handle;
 }

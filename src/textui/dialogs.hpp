@@ -40,7 +40,7 @@ void WriteStatus(Ui& ui, std::string_view text);
 void FlashStatus(Ui& ui, std::string_view text);
 
 // Makes and displays a window, or ends the program with the message.
-WindowHandle OpenWindow(Ui& ui, const WindowSpec& spec, const std::string& fatal_message);
+WindowHandle OpenWindow(Ui& ui, const WindowLayout& layout, const std::string& fatal_message);
 // Erases the top window (which must be this one) and disposes of it.
 void CloseWindow(Ui& ui, WindowHandle handle);
 

@@ -162,16 +162,16 @@ PickResult Pick(Ui& ui, const PickRequest& request, int current) {
   Rect rect = request.rect;
   rect.bottom = rect.top + rows - 1 + 2 * border;
 
-  WindowSpec spec;
-  spec.rect = rect;
-  spec.framed = request.framed;
-  spec.clear = true;
-  spec.keep_contents = false;
-  spec.window_attr = request.colours.window;
-  spec.frame_attr = request.colours.frame;
-  spec.header_attr = request.colours.header;
-  spec.header = request.header;
-  const std::optional<WindowHandle> handle = ui.windows.Make(spec, ui.frame);
+  WindowLayout layout;
+  layout.rect = rect;
+  layout.framed = request.framed;
+  layout.clear = true;
+  layout.keep_contents = false;
+  layout.window_attr = request.colours.window;
+  layout.frame_attr = request.colours.frame;
+  layout.header_attr = request.colours.header;
+  layout.header = request.header;
+  const std::optional<WindowHandle> handle = ui.windows.Make(layout, ui.frame);
   if (!handle) return {false, false, current};
   if (!ui.windows.Display(ui.screen, *handle)) {
     ui.windows.Dispose(*handle);

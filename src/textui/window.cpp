@@ -4,10 +4,10 @@
 
 namespace taviro {
 
-std::optional<WindowHandle> WindowStack::Make(const WindowSpec& spec, const FrameSet& frame) {
+std::optional<WindowHandle> WindowStack::Make(const WindowLayout& layout, const FrameSet& frame) {
   try {
     const WindowHandle handle = next_handle_++;
-    windows_.emplace(handle, Window{spec, frame});
+    windows_.emplace(handle, Window{layout, frame});
     return handle;
   } catch (const std::bad_alloc&) {
     return std::nullopt;
@@ -17,8 +17,8 @@ std::optional<WindowHandle> WindowStack::Make(const WindowSpec& spec, const Fram
 Rect WindowStack::Interior(WindowHandle handle) const {
   const auto it = windows_.find(handle);
   if (it == windows_.end()) return kWholeScreen;
-  Rect r = it->second.spec.rect;
-  if (it->second.spec.framed) {
+  Rect r = it->second.layout.rect;
+  if (it->second.layout.framed) {
     ++r.left;
     ++r.top;
     --r.right;
@@ -30,19 +30,20 @@ Rect WindowStack::Interior(WindowHandle handle) const {
 bool WindowStack::Display(Screen& screen, WindowHandle handle) {
   const auto it = windows_.find(handle);
   if (it == windows_.end()) return false;
-  const WindowSpec& spec = it->second.spec;
+  const WindowLayout& layout = it->second.layout;
   try {
     shown_.push_back(
         Shown{handle, screen.cells(), screen.window(), screen.text_attr(), screen.cursor_row()});
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (spec.framed) {
-    screen.DrawFrame(spec.rect, it->second.frame, spec.frame_attr, spec.header, spec.header_attr);
+  if (layout.framed) {
+    screen.DrawFrame(layout.rect, it->second.frame, layout.frame_attr, layout.header,
+                     layout.header_attr);
   }
   screen.SetWindow(Interior(handle));
-  screen.set_text_attr(spec.window_attr);
-  if (spec.clear) screen.Clear();
+  screen.set_text_attr(layout.window_attr);
+  if (layout.clear) screen.Clear();
   return true;
 }
 
@@ -52,7 +53,7 @@ std::optional<WindowHandle> WindowStack::EraseTop(Screen& screen) {
   shown_.pop_back();
   // Only the window's own rectangle comes back: what was drawn elsewhere since stays.
   const auto it = windows_.find(top.handle);
-  const Rect r = it != windows_.end() ? it->second.spec.rect : kWholeScreen;
+  const Rect r = it != windows_.end() ? it->second.layout.rect : kWholeScreen;
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col) {
       if (row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols) {
@@ -67,7 +68,9 @@ std::optional<WindowHandle> WindowStack::EraseTop(Screen& screen) {
   return top.handle;
 }
 
-void WindowStack::Dispose(WindowHandle handle) { windows_.erase(handle); }
+void WindowStack::Dispose(WindowHandle handle) {
+  windows_.erase(handle);
+}
 
 bool WindowStack::IsShown(WindowHandle handle) const {
   for (const Shown& s : shown_) {

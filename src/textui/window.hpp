@@ -12,7 +12,7 @@
 
 namespace taviro {
 
-struct WindowSpec {
+struct WindowLayout {
   Rect rect;  // outer corners, frame included
   bool framed = true;
   bool clear = true;
@@ -29,7 +29,7 @@ class WindowStack {
  public:
   // Makes a window; the frame is drawn later with the frame set given here (the set
   // current when the window is made). Nothing when memory runs out.
-  std::optional<WindowHandle> Make(const WindowSpec& spec, const FrameSet& frame);
+  std::optional<WindowHandle> Make(const WindowLayout& layout, const FrameSet& frame);
   // Saves the screen under the window, draws the frame, clears the interior when the
   // clear flag is set, makes the interior the current window and the window attribute
   // the text attribute. False when memory runs out or the handle is unknown.
@@ -46,7 +46,7 @@ class WindowStack {
 
  private:
   struct Window {
-    WindowSpec spec;
+    WindowLayout layout;
     FrameSet frame;
   };
   struct Shown {

@@ -9,13 +9,13 @@ namespace {
 
 using testing::TextAt;
 
-WindowSpec Spec(Rect rect, bool framed, std::uint8_t attr, std::string header = {}) {
-  WindowSpec spec;
-  spec.rect = rect;
-  spec.framed = framed;
-  spec.window_attr = spec.frame_attr = spec.header_attr = attr;
-  spec.header = std::move(header);
-  return spec;
+WindowLayout Layout(Rect rect, bool framed, std::uint8_t attr, std::string header = {}) {
+  WindowLayout layout;
+  layout.rect = rect;
+  layout.framed = framed;
+  layout.window_attr = layout.frame_attr = layout.header_attr = attr;
+  layout.header = std::move(header);
+  return layout;
 }
 
 TEST(WindowStackTest, NestedWindowsRestoreTheScreenAndTheCurrentWindow) {
@@ -24,14 +24,14 @@ TEST(WindowStackTest, NestedWindowsRestoreTheScreenAndTheCurrentWindow) {
   const ScreenCells before = screen.cells();
   WindowStack windows;
 
-  const auto outer = windows.Make(Spec({10, 10, 40, 15}, true, 0x1F), kMenuFrame);
+  const auto outer = windows.Make(Layout({10, 10, 40, 15}, true, 0x1F), kMenuFrame);
   ASSERT_TRUE(outer && windows.Display(screen, *outer));
   EXPECT_EQ(screen.window(), (Rect{11, 11, 39, 14}));
   EXPECT_EQ(screen.text_attr(), 0x1F);
   EXPECT_EQ(TextAt(screen, 12, 10, 3), "│  ");
   const ScreenCells with_outer = screen.cells();
 
-  const auto inner = windows.Make(Spec({20, 12, 60, 13}, false, 0x2F), kMenuFrame);
+  const auto inner = windows.Make(Layout({20, 12, 60, 13}, false, 0x2F), kMenuFrame);
   ASSERT_TRUE(inner && windows.Display(screen, *inner));
   EXPECT_EQ(screen.window(), (Rect{20, 12, 60, 13}));
   screen.WindowWrite("hello", 1, 1, 0x2F);
@@ -51,7 +51,7 @@ TEST(WindowStackTest, NestedWindowsRestoreTheScreenAndTheCurrentWindow) {
 TEST(WindowStackTest, UsesTheFrameSetCurrentWhenMadeAndCentresTheHeader) {
   Screen screen;
   WindowStack windows;
-  const auto w = windows.Make(Spec({55, 11, 78, 14}, true, 0x03, " 2..13 "), kMainWindowFrame);
+  const auto w = windows.Make(Layout({55, 11, 78, 14}, true, 0x03, " 2..13 "), kMainWindowFrame);
   ASSERT_TRUE(w && windows.Display(screen, *w));
   EXPECT_EQ(TextAt(screen, 11, 55, 1), "╒");
   EXPECT_EQ(TextAt(screen, 14, 78, 1), "╛");
