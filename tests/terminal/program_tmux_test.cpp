@@ -1,0 +1,280 @@
+// The program itself in a real terminal: taviro runs under tmux in a fresh
+// directory, which is its disk and where it writes LPT1. Each step waits for the
+// screen it needs before the next key goes in.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+#include "support/tmux_session.hpp"
+#include "textui/cp850.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::ColumnOf;
+using testing::TempDir;
+using testing::TmuxSession;
+
+const std::string kMenuBar =
+    "  Fichiers   Critères   Automatique   Résultats   Graphiques   Options   Liste  ";
+
+std::string Repeat(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
+const std::string kMainFrameTop = "╒" + Repeat("═", 78) + "╕";
+const std::string kEmptyInterior = "│" + std::string(78, ' ') + "│";
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// The characters of a UTF-8 line from a column (1-based), as many as there are.
+std::string Cells(const std::string& line, int col, int count) {
+  std::size_t i = 0;
+  for (int c = 1; c < col && i < line.size(); ++c) {
+    i += Utf8Length(static_cast<unsigned char>(line[i]));
+  }
+  std::size_t end = i;
+  for (int c = 0; c < count && end < line.size(); ++c) {
+    end += Utf8Length(static_cast<unsigned char>(line[end]));
+  }
+  return line.substr(i, end - i);
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ProgramTmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  // The program, then its exit status; the pane stays so that its screen can be read.
+  void StartProgram() {
+    ASSERT_TRUE(tmux.Start("cd '" + disk.path() + "' && ulimit -c 0; '" +
+                           std::string(TAVIRO_BINARY) + "'; echo \"STATUS $?\"; exec sleep 600"));
+  }
+
+  void CopyDemoDisk() {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TAVIRO_DEMO_DIR) + "/disk1/")) {
+      std::filesystem::copy_file(entry.path(), disk.File(entry.path().filename().string()));
+    }
+  }
+
+  bool WaitForAt(int row, int col, const std::string& text) {
+    return tmux.WaitFor(
+        "\"" + text + "\" at row " + std::to_string(row) + ", column " + std::to_string(col),
+        [&] { return ColumnOf(tmux.Row(row), text) == col; });
+  }
+
+  bool WaitForMenuBar() {
+    return tmux.WaitFor("the menu bar", [&] { return tmux.Row(1) == kMenuBar; });
+  }
+
+  bool ExitWindowShown() { return ColumnOf(tmux.Row(12), "  Demande de retour au DOS.  ") == 26; }
+
+  // From the menu bar with no submenu open: Esc, Oui, a key at the disk prompt.
+  void ExitFromTheBar() {
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor("the exit window", [&] { return ExitWindowShown(); }));
+    EXPECT_EQ(ColumnOf(tmux.Row(13), "  Confirmation :   Oui  Non  "), 26) << tmux.Screen();
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(WaitForAt(12, 26, "  Mettez la dsk DOS en <A>   "));
+    EXPECT_EQ(ColumnOf(tmux.Row(13), "  et tapez sur une touche.   "), 26) << tmux.Screen();
+    tmux.SendKeys({"x"});
+    ASSERT_TRUE(tmux.WaitForText("STATUS "));
+  }
+
+  // The temporary directory first: the server is killed before it goes.
+  TempDir disk;
+  TmuxSession tmux;
+};
+
+TEST_F(ProgramTmuxTest, BannerMenuExitAndSignOff) {
+  StartProgram();
+  // The banner stays one second: check the capture that saw it.
+  std::vector<std::string> banner;
+  ASSERT_TRUE(tmux.WaitFor("the banner", [&] {
+    banner = tmux.Capture();
+    return banner.size() >= 16 && ColumnOf(banner[14], "Impression et graphiques des") == 26;
+  }));
+  EXPECT_EQ(ColumnOf(banner[15], "résultats  des utilisateurs."), 26);
+  for (int row = 9; row <= 13; ++row) {
+    const std::string& line = banner[static_cast<std::size_t>(row - 1)];
+    EXPECT_NE(line.find("██"), std::string::npos) << "row " << row;
+    // Block letters and blanks only, in columns 24 to 55.
+    EXPECT_EQ(TrimRight(Cells(line, 1, 23)), "") << "row " << row;
+    EXPECT_EQ(TrimRight(Cells(line, 56, 25)), "") << "row " << row;
+    for (int col = 24; col <= 55; ++col) {
+      const std::string cell = Cells(line, col, 1);
+      EXPECT_TRUE(cell == " " || cell == "█") << "row " << row << ", column " << col;
+    }
+  }
+
+  ASSERT_TRUE(WaitForMenuBar());
+  EXPECT_EQ(tmux.Row(2), kMainFrameTop) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(25).rfind(" Entrée des fichiers-résultats des élèves.", 0), 0u)
+      << tmux.Screen();
+  // A full-screen program with the cursor hidden.
+  EXPECT_EQ(tmux.PaneState(), "1 0\n");
+
+  // The letter r opens Résultats; Esc closes only the submenu.
+  tmux.SendKeys({"r"});
+  ASSERT_TRUE(WaitForAt(2, 38, "┌─────────┐"));
+  EXPECT_EQ(ColumnOf(tmux.Row(3), "│ Tous    │"), 38) << tmux.Screen();
+  EXPECT_EQ(ColumnOf(tmux.Row(11), "│ Fiches  │"), 38) << tmux.Screen();
+  EXPECT_EQ(ColumnOf(tmux.Row(12), "└─────────┘"), 38) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(25).rfind(" Toutes les séries.", 0), 0u) << tmux.Screen();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the submenu to close", [&] { return tmux.Row(2) == kMainFrameTop; }));
+  EXPECT_EQ(tmux.Row(1), kMenuBar);
+  EXPECT_FALSE(ExitWindowShown()) << tmux.Screen();
+
+  ExitFromTheBar();
+  const std::vector<std::string> lines = tmux.Capture();
+  std::size_t status = 0;
+  while (status < lines.size() && lines[status].rfind("STATUS ", 0) != 0) ++status;
+  ASSERT_LT(status, lines.size());
+  EXPECT_EQ(lines[status], "STATUS 0") << tmux.Screen();
+  // Four lines: empty, product and notice, address, empty.
+  ASSERT_GE(status, 4u) << tmux.Screen();
+  EXPECT_EQ(TrimRight(lines[status - 4]), "") << tmux.Screen();
+  const std::string& product = lines[status - 3];
+  EXPECT_EQ(product.rfind(" TAVIRO 3.2  ", 0), 0u) << tmux.Screen();
+  EXPECT_TRUE(product.size() > 13 && product[13] != ' ') << "no notice: " << tmux.Screen();
+  const std::string& address = lines[status - 2];
+  EXPECT_EQ(address.substr(0, 1), " ") << tmux.Screen();
+  EXPECT_NE(TrimRight(address), "") << tmux.Screen();
+  EXPECT_EQ(TrimRight(lines[status - 1]), "") << tmux.Screen();
+  // The screen is the terminal's own again, with the cursor shown.
+  EXPECT_EQ(tmux.PaneState(), "0 1\n");
+}
+
+TEST_F(ProgramTmuxTest, LoadsPicksAStudentAndPrintsTheSeriesTTable) {
+  CopyDemoDisk();
+  StartProgram();
+  ASSERT_TRUE(WaitForMenuBar());
+
+  // Fichiers: the disk prompt, a key, the names, then Esc at the next prompt.
+  tmux.SendKeys({"f"});
+  ASSERT_TRUE(WaitForAt(12, 20, "Mettez une disquette dans le lecteur <A>"));
+  EXPECT_EQ(ColumnOf(tmux.Row(13), "Appuyez sur une touche pour continuer..."), 20)
+      << tmux.Screen();
+  tmux.SendKeys({"x"});
+  // The title is written during the pass, once the prompt has gone: with both on
+  // the screen, the pass is over.
+  ASSERT_TRUE(tmux.WaitFor("the names and the next disk prompt", [&] {
+    const std::vector<std::string> lines = tmux.Capture();
+    return lines.size() >= 12 && ColumnOf(lines[6], " Liste des élèves entrés ") == 9 &&
+           ColumnOf(lines[11], "Mettez une disquette dans le lecteur <A>") == 20;
+  }));
+  EXPECT_NE(TrimRight(Cells(tmux.Row(9), 10, 8)), "") << "no names: " << tmux.Screen();
+  EXPECT_EQ(tmux.Row(25).rfind(" <ESC> pour terminer la saisie.", 0), 0u) << tmux.Screen();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the main window again", [&] {
+    return tmux.Row(7) == kEmptyInterior && tmux.Row(12) == kEmptyInterior;
+  }));
+
+  // Critères: the individual and the first name of the pick list, then the sample.
+  tmux.SendKeys({"c"});
+  ASSERT_TRUE(WaitForAt(3, 14, "Choix d'un individu"));
+  EXPECT_EQ(ColumnOf(tmux.Row(3), "NON"), 39) << tmux.Screen();
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForAt(3, 39, "OUI"));
+  tmux.SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(5, 26, "┌"));
+  // Entry 1 of the sorted roster: surname in 15 characters, a blank, first name.
+  const std::string entry = Cells(tmux.Row(6), 28, 31);
+  const std::string surname = TrimRight(Cells(entry, 1, 15));
+  ASSERT_NE(surname, "") << tmux.Screen();
+  const std::string name = surname + " " + TrimRight(Cells(entry, 17, 15));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForAt(4, 39, name));
+  EXPECT_EQ(ColumnOf(tmux.Row(5), "NON"), 39) << tmux.Screen();
+  tmux.SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the criteria to close", [&] { return tmux.Row(3) == kEmptyInterior; }));
+  EXPECT_EQ(tmux.Row(1), kMenuBar);
+
+  // Résultats > Série T: the individual beside the sample.
+  tmux.SendKeys({"r"});
+  ASSERT_TRUE(WaitForAt(2, 38, "┌─────────┐"));
+  tmux.SendKeys({"Down"});
+  ASSERT_TRUE(tmux.WaitFor("Série T current", [&] {
+    return tmux.Row(25).rfind(" Vitesse, compréhension, efficacité et efficacité pondérée.", 0) ==
+           0;
+  }));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForAt(1, 71, " <suite> "));
+  std::vector<std::string> page = tmux.Capture();
+  ASSERT_EQ(page.size(), 25u);
+  EXPECT_EQ(ColumnOf(page[0], " série T "), 2);
+  const int name_col = ColumnOf(page[4], name);
+  EXPECT_GT(name_col, 2) << tmux.Screen();
+  EXPECT_LT(name_col, 40) << tmux.Screen();
+  EXPECT_GT(ColumnOf(page[4], "ECHANTILLON"), 42) << tmux.Screen();
+
+  // Enter prints the page and shows the mark again; Esc leaves it.
+  const std::string lpt1 = disk.File("LPT1");
+  const std::uintmax_t page_bytes = 4 + 25 * 82 + 4;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("the page in LPT1", [&] {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(lpt1, error);
+    return !error && size >= page_bytes;
+  }));
+  ASSERT_TRUE(WaitForAt(1, 71, " <suite> "));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForMenuBar());
+  // Back on the menu: close what is still open, then leave.
+  if (tmux.Row(2) != kMainFrameTop) {
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor("the submenu to close", [&] { return tmux.Row(2) == kMainFrameTop; }));
+  }
+  ExitFromTheBar();
+  EXPECT_NE(tmux.Screen().find("STATUS 0"), std::string::npos) << tmux.Screen();
+
+  // Set-up string, form feed, the 25 rows of the screen with CR LF, two more CR LF.
+  const std::string printed = ReadFile(lpt1);
+  ASSERT_EQ(printed.size(), page_bytes);
+  EXPECT_EQ(printed.substr(0, 4),
+            "\x1b"
+            "CF\x0c");
+  for (int row = 1; row <= 25; ++row) {
+    const std::string line = printed.substr(4 + static_cast<std::size_t>(row - 1) * 82, 82);
+    EXPECT_EQ(line.substr(80), "\r\n") << "row " << row;
+    // A copy of the screen in code page 850, without the " <suite> " mark.
+    std::string shown = page[static_cast<std::size_t>(row - 1)];
+    if (row == 1) shown = Cells(shown, 1, 70) + std::string(9, ' ') + Cells(shown, 80, 1);
+    EXPECT_EQ(line.substr(0, 80), Cp(shown)) << "row " << row;
+  }
+  EXPECT_EQ(printed.substr(4 + 1, 9), Cp(" série T "));
+  EXPECT_EQ(printed.substr(4 + 25 * 82), "\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace taviro
