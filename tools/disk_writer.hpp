@@ -1,5 +1,5 @@
 // Writes a course disk (the roster FICGEST.DAT and result files ELEVnn.DAT) from a
-// description: as structs, or parsed from the readable text format of tools/mkdisk.md.
+// description: as structs, or parsed from the readable text format described in the README.
 // Used by mkdisk for the demo disks and by the tests for their disks.
 //
 // The byte layout here is written out on its own, apart from the program's file reader,

@@ -1,5 +1,5 @@
 // mkdisk DESCRIPTION OUTDIR: writes the course disk described in DESCRIPTION (the text
-// format of tools/mkdisk.md) into OUTDIR, which is created when missing.
+// format described in the README) into OUTDIR, which is created when missing.
 #include <fstream>
 #include <iostream>
 #include <sstream>
