@@ -27,7 +27,9 @@ struct Paths {
 
 struct PrinterState {
   std::uint8_t eject_char = 12;
-  std::string setup = "\x1b" "CF";
+  std::string setup =
+      "\x1b"
+      "CF";
   bool setup_pending = true;
   bool eject_toggle = true;
   bool automatic_mode = false;

@@ -17,13 +17,10 @@ namespace {
 
 constexpr int kLastFileNumber = 40;
 
-// The framed message window of the confirmation and the disk prompt (two rows), or of
-// the "nobody enrolled" notice (one row), in colour 9.
-WindowHandle OpenMessageWindow(Ui& ui, int bottom) {
-  WindowLayout layout;
-  layout.rect = {18, 11, 61, bottom};
-  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
-  return OpenWindow(ui, layout, OutOfMemoryMessage());
+// The message window of the confirmation and the disk prompt (two rows), or of the
+// "nobody enrolled" notice (one row).
+WindowHandle OpenLoadingWindow(Ui& ui, int bottom) {
+  return OpenMessageWindow(ui, {18, 11, 61, bottom});
 }
 
 // The frameless window the names of the accepted students scroll in.
@@ -85,7 +82,7 @@ void LoadDisk(App& app, KeyCode& last_key) {
     WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
     ui.Delay(1000);
   } else if (*enrolled <= 0) {
-    const WindowHandle window = OpenMessageWindow(ui, 13);
+    const WindowHandle window = OpenLoadingWindow(ui, 13);
     ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
     ui.Delay(1000);
     CloseWindow(ui, window);
@@ -114,7 +111,7 @@ void LoadFiles(App& app) {
   Selection& selection = app.selection;
 
   if (app.data.count() != 0) {
-    const WindowHandle window = OpenMessageWindow(ui, 14);
+    const WindowHandle window = OpenLoadingWindow(ui, 14);
     ui.screen.WindowWrite(Cp(" La saisie précédente va être détruite."), 1, 2, ui.Colour(9));
     ui.screen.WindowWrite(Cp("       Confirmation :   Oui  Non       "), 2, 2, ui.Colour(9));
     const bool proceed = OuiNonChoice(ui, 13, 43, 48);
@@ -130,7 +127,7 @@ void LoadFiles(App& app) {
 
   KeyCode last_key = ' ';
   while (last_key != key::kEsc) {
-    const WindowHandle prompt = OpenMessageWindow(ui, 14);
+    const WindowHandle prompt = OpenLoadingWindow(ui, 14);
     ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
     ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
     last_key = KeyWait(ui);

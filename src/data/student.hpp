@@ -20,7 +20,9 @@ inline constexpr int kSeriesCount = 7;
 // Position of the series in "ADEBCFT" (1 to 7).
 int SeriesIndex(Series series);
 char SeriesLetter(Series series);
-inline std::size_t Slot(Series series) { return static_cast<std::size_t>(series); }
+inline std::size_t Slot(Series series) {
+  return static_cast<std::size_t>(series);
+}
 
 struct SessionT {
   std::uint16_t speed = 0;  // in tens: shown times 10

@@ -26,8 +26,12 @@ inline constexpr KeyCode kDown = 128 + 80;
 inline constexpr KeyCode kPgDn = 128 + 81;
 inline constexpr KeyCode kIns = 128 + 82;
 inline constexpr KeyCode kDel = 128 + 83;
-constexpr KeyCode Ctrl(char letter) { return (letter | 0x20) - 'a' + 1; }
-constexpr bool IsExtended(KeyCode k) { return k >= 128 + 59 && k <= 128 + 83; }
+constexpr KeyCode Ctrl(char letter) {
+  return (letter | 0x20) - 'a' + 1;
+}
+constexpr bool IsExtended(KeyCode k) {
+  return k >= 128 + 59 && k <= 128 + 83;
+}
 }  // namespace key
 
 class Terminal {

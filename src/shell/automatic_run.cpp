@@ -49,19 +49,12 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
 bool ConfirmRun(App& app) {
   Ui& ui = app.ui;
   ui.frame = kMenuFrame;
-  WindowLayout layout;
-  layout.rect = {18, 11, 61, 14};
-  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
-  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessage());
+  const WindowHandle window = OpenMessageWindow(ui, {18, 11, 61, 14});
   ui.screen.WindowWrite(Cp("  Exécution du traitement automatique."), 1, 2, ui.Colour(9));
   ui.screen.WindowWrite(Cp("       Confirmation :   Oui  Non       "), 2, 2, ui.Colour(9));
   const bool answer = OuiNonChoice(ui, 13, 43, 48);
   CloseWindow(ui, window);
   return answer;
-}
-
-void BlankRow(Ui& ui, int row, int colour) {
-  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Colour(colour));
 }
 
 using Report = void (*)(App&);

@@ -61,7 +61,8 @@ void ListAllNames(App& app) {
 
 void ListSampleNames(App& app) {
   Selection& selection = app.selection;
-  const std::size_t count = std::min<std::size_t>(selection.sample_count, selection.sample_names.size());
+  const std::size_t count =
+      std::min<std::size_t>(selection.sample_count, selection.sample_names.size());
   // Byte order: std::string compares its characters as unsigned values.
   std::sort(selection.sample_names.begin(),
             selection.sample_names.begin() + static_cast<std::ptrdiff_t>(count));

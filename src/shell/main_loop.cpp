@@ -88,10 +88,6 @@ constexpr Handler kHandlers[] = {
     ChartSeriesF,      // 27
 };
 
-void BlankRow(Ui& ui, int row, int colour) {
-  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Colour(colour));
-}
-
 // Puts the main window back on the screen with its interior cleared.
 void RedisplayMainWindow(App& app) {
   Ui& ui = app.ui;
@@ -111,10 +107,7 @@ bool ExitConfirmation(App& app) {
   Ui& ui = app.ui;
   BlankRow(ui, 25, 1);
   ui.frame = kMenuFrame;
-  WindowLayout layout;
-  layout.rect = {25, 11, 55, 14};
-  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
-  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessage());
+  const WindowHandle window = OpenMessageWindow(ui, {25, 11, 55, 14});
   ui.screen.WindowWrite(Cp("  Demande de retour au DOS.  "), 1, 1, ui.Colour(9));
   ui.screen.WindowWrite(Cp("  Confirmation :   Oui  Non  "), 2, 1, ui.Colour(9));
   bool answer = OuiNonChoice(ui, 13, 44, 49);

@@ -19,12 +19,7 @@ constexpr int kMarkWidth = 9;  // " <suite> "
 constexpr auto kPresentInterval = std::chrono::milliseconds(30);
 
 void ShowPrinterError(App& app) {
-  WindowLayout layout;
-  layout.rect = Rect{19, 11, 61, 13};
-  layout.window_attr = app.ui.Colour(9);
-  layout.frame_attr = app.ui.Colour(9);
-  layout.header_attr = app.ui.Colour(9);
-  const WindowHandle handle = OpenWindow(app.ui, layout, OutOfMemoryMessage());
+  const WindowHandle handle = OpenMessageWindow(app.ui, {19, 11, 61, 13});
   app.ui.screen.WindowWrite(Cp("  Vérifiez installation imprimante...  "), 1, 2, app.ui.Colour(9));
   app.ui.Delay(1000);
   CloseWindow(app.ui, handle);

@@ -238,7 +238,7 @@ void BuildMenusAndState(App& app) {
   ui.screen.SetWindow(kWholeScreen);
   ui.screen.set_text_attr(ui.Colour(1));
   ui.screen.Clear();
-  ui.screen.FastWrite(std::string(kScreenCols, ' '), 1, 1, ui.Colour(8));
+  BlankRow(ui, 1, 8);
 
   WindowLayout main_window;
   main_window.rect = {1, 2, 80, 24};

@@ -49,6 +49,17 @@ void FlashStatus(Ui& ui, std::string_view text) {
   WriteStatus(ui, "");
 }
 
+void BlankRow(Ui& ui, int row, int colour) {
+  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Colour(colour));
+}
+
+WindowHandle OpenMessageWindow(Ui& ui, Rect rect) {
+  WindowLayout layout;
+  layout.rect = rect;
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  return OpenWindow(ui, layout, OutOfMemoryMessage());
+}
+
 WindowHandle OpenWindow(Ui& ui, const WindowLayout& layout, const std::string& fatal_message) {
   const auto handle = ui.windows.Make(layout, ui.frame);
   if (!handle || !ui.windows.Display(ui.screen, *handle)) FatalStop(ui, fatal_message);

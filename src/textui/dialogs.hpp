@@ -39,6 +39,13 @@ void WriteStatus(Ui& ui, std::string_view text);
 // The same, then one second, then row 25 blank again.
 void FlashStatus(Ui& ui, std::string_view text);
 
+// Fills a screen row with blanks in colour n of the colour table.
+void BlankRow(Ui& ui, int row, int colour);
+
+// A framed message or confirmation window, all in colour 9; ends the program with
+// "Mémoire insuffisante." when it cannot be made.
+WindowHandle OpenMessageWindow(Ui& ui, Rect rect);
+
 // Makes and displays a window, or ends the program with the message.
 WindowHandle OpenWindow(Ui& ui, const WindowLayout& layout, const std::string& fatal_message);
 // Erases the top window (which must be this one) and disposes of it.

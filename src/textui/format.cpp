@@ -5,9 +5,13 @@
 
 namespace taviro {
 
-double RoundHalfAway(double value) { return std::round(value); }  // std::round: halves away
+double RoundHalfAway(double value) {
+  return std::round(value);
+}  // std::round: halves away
 
-long RoundToLong(double value) { return std::lround(value); }
+long RoundToLong(double value) {
+  return std::lround(value);
+}
 
 std::string FormatMask(double value, std::string_view mask) {
   const auto point = mask.find('.');
@@ -29,8 +33,8 @@ std::string FormatMask(double value, std::string_view mask) {
     }
     return stars;
   }
-  std::string text = std::string(static_cast<std::size_t>(int_positions) - digits.size(), ' ') +
-                     digits;
+  std::string text =
+      std::string(static_cast<std::size_t>(int_positions) - digits.size(), ' ') + digits;
   if (decimals > 0) {
     std::string frac = std::to_string(scaled % scale);
     frac.insert(0, static_cast<std::size_t>(decimals) - frac.size(), '0');
@@ -49,13 +53,15 @@ std::string Centre(std::string_view text, int width) {
 
 std::string PadRight(std::string_view text, int width) {
   std::string out(text);
-  if (static_cast<int>(out.size()) < width) out.append(static_cast<std::size_t>(width) - out.size(), ' ');
+  if (static_cast<int>(out.size()) < width)
+    out.append(static_cast<std::size_t>(width) - out.size(), ' ');
   return out;
 }
 
 std::string PadLeft(std::string_view text, int width) {
   std::string out(text);
-  if (static_cast<int>(out.size()) < width) out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
+  if (static_cast<int>(out.size()) < width)
+    out.insert(0, static_cast<std::size_t>(width) - out.size(), ' ');
   return out;
 }
 

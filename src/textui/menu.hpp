@@ -97,9 +97,9 @@ class Menu {
   std::vector<KeyCode> select_keys_;
   MenuColours colours_;
   std::vector<Level> levels_;
-  std::vector<int> building_;        // levels being built
+  std::vector<int> building_;         // levels being built
   std::vector<OpenLevelState> open_;  // on the screen, top level first
-  std::vector<int> remembered_;      // levels to reopen after Erase(false)
+  std::vector<int> remembered_;       // levels to reopen after Erase(false)
   bool pending_ctrl_q_ = false;
 };
 

@@ -111,7 +111,8 @@ TEST_P(StudentCardTest, ShowsEnrolmentAndProgress) {
   EXPECT_EQ(TextAt(page, 13, 4, 25), "Année de naissance : 1982");
   EXPECT_EQ(TextAt(page, 14, 4, 10), "Csp    : 4");
   EXPECT_EQ(TextAt(page, 15, 4, 19), "Niveau scolaire : 3");
-  EXPECT_EQ(TextAt(page, 16, 4, 18) + TextAt(page, 16, 22, 4), std::string("Plan.demi-plan  : ") + c.plan_text);
+  EXPECT_EQ(TextAt(page, 16, 4, 18) + TextAt(page, 16, 22, 4),
+            std::string("Plan.demi-plan  : ") + c.plan_text);
   EXPECT_EQ(TextAt(page, 17, 22, 6), c.last_text);
   EXPECT_EQ(TextAt(page, 18, 4, 38), "Tolérance orthographique série E : NON");
   EXPECT_EQ(testing::AttrAt(page, 16, 22), t.Colour(2));

@@ -14,7 +14,9 @@ using testing::TestApp;
 using testing::TextAt;
 
 // Esc on the bar, Enter (Oui), then a key at the disk prompt: the loop ends.
-void TypeExit(TestApp& t) { t.terminal.Type({key::kEsc, key::kEnter, 'x'}); }
+void TypeExit(TestApp& t) {
+  t.terminal.Type({key::kEsc, key::kEnter, 'x'});
+}
 
 const ScreenCells& AtRead(const TestApp& t, std::size_t i) {
   return t.terminal.screens_at_read.at(i);
@@ -58,28 +60,31 @@ TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
   EXPECT_EQ(TextAt(open, b.top, b.right, 1), "┐");
   EXPECT_EQ(TextAt(open, b.bottom, b.left, 1), "└");
   EXPECT_EQ(TextAt(open, b.bottom, b.right, 1), "┘");
-  EXPECT_EQ(TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
-            std::string(" ") + c.first_item +
-                std::string(static_cast<std::size_t>(b.Width() - 3) -
-                                testing::Bytes(c.first_item).size(),
-                            ' '));
+  EXPECT_EQ(
+      TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
+      std::string(" ") + c.first_item +
+          std::string(static_cast<std::size_t>(b.Width() - 3) - testing::Bytes(c.first_item).size(),
+                      ' '));
   EXPECT_EQ(testing::AttrAt(open, b.top, b.left), t.Colour(8));
   EXPECT_EQ(testing::AttrAt(open, b.top + 1, b.left + 2), t.Colour(5));
-  EXPECT_EQ(RowText(open, 25), RowText(open, 25).substr(0, 0) + [&] {
-    std::string help = c.help;
-    return help + std::string(80 - testing::Bytes(c.help).size(), ' ');
-  }());
+  EXPECT_EQ(
+      RowText(open, 25), RowText(open, 25).substr(0, 0) + [&] {
+        std::string help = c.help;
+        return help + std::string(80 - testing::Bytes(c.help).size(), ' ');
+      }());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainMenu, SubmenuTest,
-    ::testing::Values(
-        SubmenuCase{'a', {24, 2, 36, 5}, "Sélection", ""},
-        SubmenuCase{'R', {38, 2, 48, 12}, "Tous", " Toutes les séries."},
-        SubmenuCase{'g', {50, 2, 60, 11}, "Tous", " Toutes les séries."},
-        SubmenuCase{'o', {62, 2, 73, 5}, "Filtre",
-                    " Enlever ou changer le filtre d'avancement de l'échantillon."},
-        SubmenuCase{'l', {67, 2, 79, 5}, "Totalité", " Noms de tous les élèves entrés."}));
+    ::testing::Values(SubmenuCase{'a', {24, 2, 36, 5}, "Sélection", ""},
+                      SubmenuCase{'R', {38, 2, 48, 12}, "Tous", " Toutes les séries."},
+                      SubmenuCase{'g', {50, 2, 60, 11}, "Tous", " Toutes les séries."},
+                      SubmenuCase{'o',
+                                  {62, 2, 73, 5},
+                                  "Filtre",
+                                  " Enlever ou changer le filtre d'avancement de l'échantillon."},
+                      SubmenuCase{
+                          'l', {67, 2, 79, 5}, "Totalité", " Noms de tous les élèves entrés."}));
 
 TEST(MainLoopTest, EscInASubmenuClosesOnlyThatSubmenu) {
   TestApp t;
@@ -172,7 +177,8 @@ TEST(FatalStopTest, LeavesTheMessageOnTheFirstLineOfACleanScreen) {
   }
   EXPECT_EQ(TextAt(t.app.ui.screen, 1, 1, 22), "Mémoire insuffisante. ");
   EXPECT_EQ(testing::AttrAt(t.app.ui.screen, 1, 1), t.app.ui.startup_attr);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(RowText(t.app.ui.screen, row), std::string(80, ' '));
+  for (int row = 2; row <= 25; ++row)
+    EXPECT_EQ(RowText(t.app.ui.screen, row), std::string(80, ' '));
 }
 
 }  // namespace

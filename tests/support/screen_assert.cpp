@@ -39,13 +39,19 @@ std::string TextAt(const Screen& screen, int row, int col, int len) {
   return TextAt(screen.cells(), row, col, len);
 }
 
-std::string RowText(const ScreenCells& cells, int row) { return TextAt(cells, row, 1, kScreenCols); }
-std::string RowText(const Screen& screen, int row) { return RowText(screen.cells(), row); }
+std::string RowText(const ScreenCells& cells, int row) {
+  return TextAt(cells, row, 1, kScreenCols);
+}
+std::string RowText(const Screen& screen, int row) {
+  return RowText(screen.cells(), row);
+}
 
 std::uint8_t AttrAt(const ScreenCells& cells, int row, int col) {
   return cells[row - 1][col - 1].attr;
 }
-std::uint8_t AttrAt(const Screen& screen, int row, int col) { return screen.At(row, col).attr; }
+std::uint8_t AttrAt(const Screen& screen, int row, int col) {
+  return screen.At(row, col).attr;
+}
 
 bool AttrsAre(const Screen& screen, int row, int col, int len, std::uint8_t attr) {
   for (int c = col; c < col + len; ++c) {
@@ -63,6 +69,8 @@ std::string Dump(const ScreenCells& cells) {
   return out;
 }
 
-std::string Bytes(const char* utf8) { return Cp(utf8); }
+std::string Bytes(const char* utf8) {
+  return Cp(utf8);
+}
 
 }  // namespace taviro::testing

@@ -32,7 +32,9 @@ KeyCode ScriptedTerminal::ReadKey() {
   return k;
 }
 
-bool ScriptedTerminal::KeyWaiting() { return !script_.empty() && script_.front().ahead; }
+bool ScriptedTerminal::KeyWaiting() {
+  return !script_.empty() && script_.front().ahead;
+}
 
 void ScriptedTerminal::DropTypedKeys() {
   while (KeyWaiting()) {

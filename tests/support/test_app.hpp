@@ -6,8 +6,8 @@
 
 #include "app.hpp"
 #include "support/printer_sink.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/screen_assert.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temp_dir.hpp"
 #include "support/virtual_clock.hpp"
 

@@ -26,8 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{12.25, "###", " 12"}, MaskCase{7, "#####", "    7"},
         MaskCase{12.25, "#####", "   12"}, MaskCase{7, "##.#", " 7.0"},
         MaskCase{12.25, "##.#", "12.3"}, MaskCase{9.25, "##.#", " 9.3"},
-        MaskCase{160.5, "###", "161"}, MaskCase{85.5, "###", " 86"},
-        MaskCase{0.25, "##.#", " 0.3"}, MaskCase{0, "##.#", " 0.0"},
+        MaskCase{160.5, "###", "161"}, MaskCase{85.5, "###", " 86"}, MaskCase{0.25, "##.#", " 0.3"},
+        MaskCase{0, "##.#", " 0.0"},
         // Overflow: the rounded number no longer fits.
         MaskCase{99.49, "##", "99"}, MaskCase{99.5, "##", "**"}, MaskCase{999.49, "###", "999"},
         MaskCase{999.5, "###", "***"}, MaskCase{99999.5, "#####", "*****"},
