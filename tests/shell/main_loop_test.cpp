@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app.hpp"
 #include "support/test_app.hpp"
 #include "textui/dialogs.hpp"
@@ -40,7 +42,7 @@ TEST(MenuBarTest, ItemsStandAtTheirColumnsWithTheirSelectLetters) {
 }
 
 struct SubmenuCase {
-  KeyCode letter;
+  std::vector<KeyCode> path;  // the letters that open the submenu
   Rect box;
   const char* first_item;
   const char* help;
@@ -51,10 +53,11 @@ class SubmenuTest : public ::testing::TestWithParam<SubmenuCase> {};
 TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
   const SubmenuCase& c = GetParam();
   TestApp t;
-  t.terminal.Type({c.letter, key::kEsc});
+  for (KeyCode k : c.path) t.terminal.Type(k);
+  for (std::size_t i = 0; i < c.path.size(); ++i) t.terminal.Type(key::kEsc);
   TypeExit(t);
   MainLoop(t.app);
-  const ScreenCells& open = AtRead(t, 1);
+  const ScreenCells& open = AtRead(t, c.path.size());
   const Rect& b = c.box;
   EXPECT_EQ(TextAt(open, b.top, b.left, 1), "┌") << testing::Dump(open);
   EXPECT_EQ(TextAt(open, b.top, b.right, 1), "┐");
@@ -76,15 +79,17 @@ TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainMenu, SubmenuTest,
-    ::testing::Values(SubmenuCase{'a', {24, 2, 36, 5}, "Sélection", ""},
-                      SubmenuCase{'R', {38, 2, 48, 12}, "Tous", " Toutes les séries."},
-                      SubmenuCase{'g', {50, 2, 60, 11}, "Tous", " Toutes les séries."},
-                      SubmenuCase{'o',
+    ::testing::Values(SubmenuCase{{'a'}, {24, 2, 36, 5}, "Sélection", ""},
+                      SubmenuCase{{'a', 's'}, {32, 4, 45, 7}, "Résultats", ""},
+                      SubmenuCase{{'R'}, {38, 2, 48, 12}, "Tous", " Toutes les séries."},
+                      SubmenuCase{{'g'}, {50, 2, 60, 11}, "Tous", " Toutes les séries."},
+                      SubmenuCase{{'o'},
                                   {62, 2, 73, 5},
                                   "Filtre",
                                   " Enlever ou changer le filtre d'avancement de l'échantillon."},
+                      SubmenuCase{{'o', 'F'}, {56, 4, 66, 7}, "Enlever", ""},
                       SubmenuCase{
-                          'l', {67, 2, 79, 5}, "Totalité", " Noms de tous les élèves entrés."}));
+                          {'l'}, {67, 2, 79, 5}, "Totalité", " Noms de tous les élèves entrés."}));
 
 TEST(MainLoopTest, EscInASubmenuClosesOnlyThatSubmenu) {
   TestApp t;
