@@ -1,12 +1,42 @@
 #include "platform/file_printer.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
 namespace taviro {
+
+namespace {
+
+// A printer that goes away while it is written to (a pipe whose reader has ended, a
+// file at the size limit) raises a signal that would end the program with the
+// terminal still in raw mode. While the bytes go out those signals are ignored, so
+// the write fails and the pager reports a printer error.
+class PrinterSignalsIgnored {
+ public:
+  PrinterSignalsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_pipe_);
+    sigaction(SIGXFSZ, &ignore, &previous_size_);
+  }
+  ~PrinterSignalsIgnored() {
+    sigaction(SIGPIPE, &previous_pipe_, nullptr);
+    sigaction(SIGXFSZ, &previous_size_, nullptr);
+  }
+  PrinterSignalsIgnored(const PrinterSignalsIgnored&) = delete;
+  PrinterSignalsIgnored& operator=(const PrinterSignalsIgnored&) = delete;
+
+ private:
+  struct sigaction previous_pipe_ {};
+  struct sigaction previous_size_ {};
+};
+
+}  // namespace
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
 
@@ -21,12 +51,21 @@ void FilePrinter::Close() {
 
 void FilePrinter::Write(std::string_view bytes) {
   if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Opened without blocking: a FIFO nobody reads would otherwise hang the program,
+    // and is a printer that is not ready. The writes then block as a printer does.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) {
       error_ = true;
       return;
     }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+      error_ = true;
+      Close();
+      return;
+    }
   }
+  const PrinterSignalsIgnored ignored;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {

@@ -1,6 +1,7 @@
 // The printer as a file (LPT1 in the current directory by default): opened for
 // appending when the first bytes go out, created when missing, never truncated. A link
-// to a printer device works the same way.
+// to a printer device works the same way; a FIFO without a reader, or one whose reader
+// has gone, is a printer error.
 #pragma once
 
 #include <string>

@@ -13,7 +13,8 @@ std::optional<KeyCode> DecodeFunctionKey(std::uint32_t value) {
   if (code >= KEY_F(1) && code <= KEY_F(10)) return key::kF1 + (code - KEY_F(1));
   switch (code) {
     case KEY_HOME:
-    case KEY_A1:  // keypad keys in application mode
+    case KEY_A1:    // keypad keys in application mode
+    case KEY_FIND:  // VT220-style entries (vt220, rxvt) name Home and End Find and Select
       return key::kHome;
     case KEY_UP:
       return key::kUp;
@@ -26,6 +27,7 @@ std::optional<KeyCode> DecodeFunctionKey(std::uint32_t value) {
       return key::kRight;
     case KEY_END:
     case KEY_C1:
+    case KEY_SELECT:
       return key::kEnd;
     case KEY_DOWN:
       return key::kDown;

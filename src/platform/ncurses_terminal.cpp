@@ -26,8 +26,10 @@ namespace {
 // exists; nothing else uses it.
 NcursesTerminal* live_terminal = nullptr;
 
-constexpr std::array<int, 8> kSignals = {SIGTERM, SIGHUP, SIGTSTP, SIGSEGV,
-                                         SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+// SIGINT and SIGQUIT come only from outside (Ctrl-C and Ctrl-\ are keys in raw mode),
+// but would otherwise end the program with the terminal still in raw mode.
+constexpr std::array<int, kHandledSignals> kSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGTSTP,
+                                                       SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL};
 
 // Blocking reads that fail in a row before the input counts as ended.
 constexpr int kMaxFailedReads = 100;
@@ -74,8 +76,8 @@ struct TerminalSignals {
     endwin();
   }
 
-  // SIGTERM, SIGHUP and the fatal signals: restore, then die of the same signal with
-  // its default action (installed with SA_RESETHAND and SA_NODEFER).
+  // SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals: restore, then die of the
+  // same signal with its default action (installed with SA_RESETHAND and SA_NODEFER).
   static void OnDeadlySignal(int sig) {
     LeaveScreen();
     std::raise(sig);

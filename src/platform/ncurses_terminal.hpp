@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <deque>
 
 #include "platform/colour_map.hpp"
@@ -15,12 +16,15 @@ struct screen;  // ncurses' SCREEN
 
 namespace taviro {
 
+// The signals the terminal takes over while it runs.
+inline constexpr std::size_t kHandledSignals = 10;
+
 class NcursesTerminal : public Terminal {
  public:
   // Sets the locale (C.UTF-8 when the user's codeset is not UTF-8), starts ncurses on
   // standard input and output, hides the cursor, allocates the colour pairs and takes
-  // over SIGTERM, SIGHUP, SIGTSTP and the fatal signals. Throws std::runtime_error
-  // when the terminal cannot be started.
+  // over SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP and the fatal signals. Throws
+  // std::runtime_error when the terminal cannot be started.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -64,7 +68,7 @@ class NcursesTerminal : public Terminal {
   // Written by the signal handlers.
   volatile std::sig_atomic_t active_ = 0;   // ncurses is running
   volatile std::sig_atomic_t resumed_ = 0;  // back from a stop: repaint everything
-  std::array<struct sigaction, 8> previous_actions_{};
+  std::array<struct sigaction, kHandledSignals> previous_actions_{};
 };
 
 }  // namespace taviro

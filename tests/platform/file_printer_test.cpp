@@ -1,10 +1,16 @@
 #include "platform/file_printer.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/temp_dir.hpp"
@@ -17,6 +23,29 @@ std::string Contents(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// Runs the body in a child process, so that a hang or a deadly signal fails the test
+// instead of stopping the whole run. The child's exit code, or minus the signal.
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  for (int tries = 0; tries < 1000; ++tries) {  // 10 s
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -SIGKILL;
+}
+
+bool IgnoredNow(int sig) {
+  struct sigaction now {};
+  sigaction(sig, nullptr, &now);
+  return now.sa_handler == SIG_IGN;
 }
 
 TEST(FilePrinterTest, CreatesTheFileWithTheBytesAsTheyStand) {
@@ -81,6 +110,53 @@ TEST(FilePrinterTest, WriteErrorIsReportedAndTheNextWriteOpensAgain) {
   printer.Write("page");
   EXPECT_FALSE(printer.TakeError());
   EXPECT_EQ(Contents(dir.File("paper")), "page");
+}
+
+// LPT1 may be a FIFO that a print spooler reads. Without a reader it is a printer that
+// is not ready; a reader that goes away must not end the program with SIGPIPE.
+TEST(FilePrinterTest, FifoWithoutReaderOrWhoseReaderEndsIsAPrinterError) {
+  testing::TempDir dir;
+  const std::string fifo = dir.File("LPT1");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(InChild([&] {
+              FilePrinter printer(fifo);
+              printer.Write("page");
+              return printer.TakeError() ? 0 : 1;
+            }),
+            0)
+      << "0: error reported, 1: no error, -9: the open hung";
+  EXPECT_EQ(InChild([&] {
+              const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+              FilePrinter printer(fifo);
+              printer.Write("page 1");
+              if (printer.TakeError()) return 1;
+              char got[16];
+              if (read(reader, got, sizeof got) != 6) return 2;
+              close(reader);
+              printer.Write("page 2");
+              if (!printer.TakeError()) return 3;
+              return IgnoredNow(SIGPIPE) ? 4 : 0;
+            }),
+            0)
+      << "1, 2: the first page failed; 3: no error; 4: SIGPIPE left ignored; -13: killed";
+}
+
+TEST(FilePrinterTest, FileSizeLimitIsAPrinterError) {
+  testing::TempDir dir;
+  const std::string path = dir.File("LPT1");
+  EXPECT_EQ(InChild([&] {
+              struct rlimit limit {};
+              getrlimit(RLIMIT_FSIZE, &limit);
+              limit.rlim_cur = 4;
+              if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+              FilePrinter printer(path);
+              printer.Write("page 1");
+              if (!printer.TakeError()) return 2;
+              return IgnoredNow(SIGXFSZ) ? 3 : 0;
+            }),
+            0)
+      << "2: no error; 3: SIGXFSZ left ignored; -25: killed";
+  EXPECT_EQ(Contents(path), "page");
 }
 
 TEST(FilePrinterTest, UnwritableFileGivesAnError) {

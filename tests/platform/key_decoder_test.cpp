@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad PgUp", KEY_CODE_YES, K(KEY_A3), 201},
         KeyCase{"keypad End", KEY_CODE_YES, K(KEY_C1), 207},
         KeyCase{"keypad PgDn", KEY_CODE_YES, K(KEY_C3), 209},
+        // VT220-style terminfo entries send Home and End as Find and Select.
+        KeyCase{"Find", KEY_CODE_YES, K(KEY_FIND), 199},
+        KeyCase{"Select", KEY_CODE_YES, K(KEY_SELECT), 207},
         // Enter, Esc and Backspace in all their forms.
         KeyCase{"CR", OK, 13, 13}, KeyCase{"LF", OK, 10, 13},
         KeyCase{"KEY_ENTER", KEY_CODE_YES, K(KEY_ENTER), 13}, KeyCase{"Esc", OK, 27, 27},

@@ -142,6 +142,7 @@ TEST_P(KitSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KitSignalTest,
                          ::testing::Values(SignalCase{SIGTERM, "143"}, SignalCase{SIGHUP, "129"},
+                                           SignalCase{SIGINT, "130"}, SignalCase{SIGQUIT, "131"},
                                            SignalCase{SIGSEGV, "139"}, SignalCase{SIGABRT, "134"}));
 
 TEST_F(KitTmuxTest, StopLeavesTheScreenAndContinueRepaints) {
