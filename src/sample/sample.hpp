@@ -1,7 +1,9 @@
 // Sample building: criteria, the advancement filter window and the session totals.
 #pragma once
 
-#include "app.hpp"
+// A pure model: the students and the selection, nothing of the screen.
+#include "data/student.hpp"
+#include "sample/selection.hpp"
 
 namespace taviro {
 
