@@ -186,6 +186,38 @@ TEST_F(AutomaticRunFixture, OnlyWeightedEfficiencyChartsTheOneMeasure) {
   EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
 }
 
+TEST_F(AutomaticRunFixture, WithoutASampleEachStudentHasOnlyHisOwnColumnsAndBars) {
+  AddStudents({"DUPONT", "MARTIN"});
+  BuildSample(t.app.selection, t.app.data);
+  // Totals of an earlier selection stay in memory, but a sample count of 0 means no sample.
+  t.app.selection.sample_count = 0;
+  t.app.automatic.tables[2] = true;
+  t.app.automatic.any_table = true;
+  t.app.automatic.histograms[3] = true;
+  t.app.automatic.any_histogram = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 4u) << "no sample description; per student the A table and chart";
+  const char* names[] = {"DUPONT Jean", "MARTIN Jean"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& table = pages[2 * i];
+    const auto& chart = pages[2 * i + 1];
+    EXPECT_EQ(table[0].substr(1, 9), Cp(" série A "));
+    EXPECT_NE(table[4].substr(2, 37).find(names[i]), std::string::npos);
+    EXPECT_EQ(table[4].substr(41, 37), std::string(37, ' ')) << "no sample caption";
+    EXPECT_EQ(chart[1].substr(2, 22), "vitesse / plans (1..2)");
+    EXPECT_EQ(chart[0].substr(12, 58), Cp("█ ") + names[i] + std::string(45, ' '))
+        << "the legend names the student alone";
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t col = 9 + 3 * static_cast<std::size_t>(k);
+      EXPECT_EQ(chart[23].substr(col, 1), Cp("█")) << "position " << k + 1;
+      EXPECT_EQ(chart[23].substr(col + 1, 1), " ") << "no sample bar, position " << k + 1;
+    }
+  }
+}
+
 TEST_F(AutomaticRunFixture, ChosenIndividualRestoredPerTheSwitch) {
   AddStudents({"DUPONT", "MARTIN", "PETIT"});
   t.app.automatic.tables[8] = true;
