@@ -139,11 +139,13 @@ TEST_F(SeriesTableTest, CErrorsOverflowForTheIndividual) {
 }
 
 TEST_F(SeriesTableTest, CSampleWithoutIndividualHasNoSecondPage) {
-  SetSample(Series::kC, {{2, {12, 3}}});
+  SetSample(Series::kC, {{2, {12, 3}}, {3, {10, 2}}});
   LeavePages(1);
   ShowTableC(app);
   EXPECT_EQ(Pages(), 1);
   EXPECT_EQ(Left(9), "   1.1      6.0      1.5        2    ");
+  // A mean below 10 keeps one leading blank; below 1 its "0".
+  EXPECT_EQ(Left(10), "   1.2      3.3      0.7        3    ");
   EXPECT_TRUE(t.terminal.ScriptEmpty());
 }
 

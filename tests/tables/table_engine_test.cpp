@@ -1,5 +1,6 @@
 #include "tables/table_engine.hpp"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -124,11 +125,17 @@ class TableEngineTest : public TableTest {};
 TEST_F(TableEngineTest, NothingToShowLeavesTheScreenAlone) {
   app.ui.screen.FastWrite("avant", 10, 10, 0x0F);
   const ScreenCells before = app.ui.screen.cells();
-  ChooseIndividual();  // without sessions
-  // Totals left from an earlier selection, but no sample.
-  SetSample(Series::kA, {{2, {20, 30}}}, 0);
-  ShowTableA(app);
-  EXPECT_EQ(app.ui.screen.cells(), before);
+  // Totals left from an earlier selection in every series, but no sample.
+  for (Series series : kAllSeries) SetSample(series, {{2, {20, 30, 40, 50}}}, 0);
+  void (*const tables[])(App&) = {ShowTableT, ShowTableA, ShowTableB, ShowTableC,
+                                  ShowTableD, ShowTableE, ShowTableF};
+  for (bool with_individual : {false, true}) {
+    if (with_individual) ChooseIndividual();  // no sessions, no series C block
+    for (std::size_t i = 0; i < std::size(tables); ++i) {
+      tables[i](app);
+      EXPECT_EQ(app.ui.screen.cells(), before) << "table " << i << " " << with_individual;
+    }
+  }
   EXPECT_EQ(t.terminal.reads, 0);
   EXPECT_EQ(t.printer.bytes, "");
 }
