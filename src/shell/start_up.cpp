@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <charconv>
 
 #include "app.hpp"
@@ -123,11 +124,12 @@ void BuildSecondaryMenu(Menu& menu, int left, int top, int help_row,
   menu.Reset();
 }
 
-// The first line of IMP.DAT as a whole number, surrounded by blanks at most.
+// The number that opens the first line of IMP.DAT: leading blanks, then digits up to a
+// blank or the end of the line. What follows the blank (a comment) is skipped.
 std::optional<long> ParseNumberLine(std::string_view line) {
   auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
-  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+  line = line.substr(0, line.find_first_of(" \t"));
   if (!line.empty() && line.front() == '+') line.remove_prefix(1);
   long value = 0;
   const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
@@ -169,12 +171,15 @@ void ReadPrinterSettings(const std::string& path, PrinterState& printer) {
     char buffer[4096];
     for (;;) {
       const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       text.append(buffer, static_cast<std::size_t>(n));
       if (text.size() >= sizeof buffer) break;
     }
   }
   close(fd);
+  // A DOS text file ends at its first Ctrl-Z.
+  if (const auto eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
 
   auto take_line = [&text](std::size_t& pos) {
     const std::size_t end = text.find('\n', pos);

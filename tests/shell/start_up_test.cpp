@@ -38,18 +38,22 @@ const std::string kDefaultSetup =
 
 INSTANTIATE_TEST_SUITE_P(
     ImpDat, PrinterSettingsTest,
-    ::testing::Values(ImpCase{"0 and an empty line", "0\r\n\r\n", 0, ""},
-                      ImpCase{"LF endings", "27\nAB C\n", 27, "AB C"},
-                      ImpCase{"CR LF endings, blanks around the number",
-                              " 12 \r\n\x1b@\r\nignored\r\n", 12, "\x1b@"},
-                      ImpCase{"only the low eight bits of the number", "300\r\nX\r\n", 44, "X"},
-                      ImpCase{"a negative number", "-1\r\nX\r\n", 255, "X"},
-                      ImpCase{"a set-up line over 255 bytes is cut",
-                              "12\r\n" + std::string(300, 'x') + "\r\n", 12, std::string(255, 'x')},
-                      ImpCase{"no second line gives an empty set-up", "12", 12, ""},
-                      ImpCase{"a first line that is not a number", "abc\r\nXYZ\r\n", 12,
-                              kDefaultSetup},
-                      ImpCase{"an empty file", "", 12, kDefaultSetup}));
+    ::testing::Values(
+        ImpCase{"0 and an empty line", "0\r\n\r\n", 0, ""},
+        ImpCase{"LF endings", "27\nAB C\n", 27, "AB C"},
+        ImpCase{"CR LF endings, blanks around the number", " 12 \r\n\x1b@\r\nignored\r\n", 12,
+                "\x1b@"},
+        ImpCase{"the rest of the first line after the number is skipped",
+                "12 saut de page\r\n\x1b@\r\n", 12, "\x1b@"},
+        ImpCase{"letters run into the number", "12ab\r\nX\r\n", 12, kDefaultSetup},
+        ImpCase{"only the low eight bits of the number", "300\r\nX\r\n", 44, "X"},
+        ImpCase{"a negative number", "-1\r\nX\r\n", 255, "X"},
+        ImpCase{"a set-up line over 255 bytes is cut", "12\r\n" + std::string(300, 'x') + "\r\n",
+                12, std::string(255, 'x')},
+        ImpCase{"no second line gives an empty set-up", "12", 12, ""},
+        ImpCase{"a first line that is not a number", "abc\r\nXYZ\r\n", 12, kDefaultSetup},
+        ImpCase{"an empty file", "", 12, kDefaultSetup},
+        ImpCase{"a DOS end-of-file mark ends the set-up string", "27\r\n\x1b@\x1a", 27, "\x1b@"}));
 
 TEST(PrinterSettingsFileTest, MissingFileOrDirectoryKeepsTheDefaults) {
   TempDir dir;
