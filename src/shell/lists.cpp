@@ -43,10 +43,12 @@ void ShowNameList(App& app, const NameList& list) {
   request.search = true;
 
   int current = 1;
+  int first = 1;
   for (;;) {
-    const PickResult result = Pick(ui, request, current);
+    const PickResult result = Pick(ui, request, current, first);
     if (!result.made) FatalStop(ui, OutOfMemoryMessage());
     current = result.current;
+    first = result.first;
     // Enter leaves the list on the screen, with the same name current.
     if (!result.by_enter) return;
   }

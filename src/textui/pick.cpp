@@ -24,7 +24,7 @@ bool IsPrintable(KeyCode k) {
 class PickWindow {
  public:
   PickWindow(Ui& ui, const PickRequest& request, Rect rect, FrameSet frame, Rect interior,
-             int current)
+             int current, int first)
       : ui_(ui),
         request_(request),
         rect_(rect),
@@ -32,7 +32,10 @@ class PickWindow {
         interior_(interior),
         rows_(interior.Height()),
         current_(std::clamp(current, 1, request.count)) {
-    first_ = std::max(1, current_ - rows_ + 1);
+    // The current item stays visible and the window never shows rows past the last item.
+    const int lowest = std::max(1, current_ - rows_ + 1);
+    const int highest = std::max(lowest, std::min(current_, request.count - rows_ + 1));
+    first_ = std::clamp(first, lowest, highest);
   }
 
   bool Run() {
@@ -81,6 +84,7 @@ class PickWindow {
   }
 
   int current() const { return current_; }
+  int first() const { return first_; }
 
  private:
   void MoveTo(int item) {
@@ -152,8 +156,8 @@ class PickWindow {
 
 }  // namespace
 
-PickResult Pick(Ui& ui, const PickRequest& request, int current) {
-  if (request.count < 1 || !request.item_text) return {true, false, current};
+PickResult Pick(Ui& ui, const PickRequest& request, int current, int first) {
+  if (request.count < 1 || !request.item_text) return {true, false, current, first};
 
   // Only as many rows as there are items, within the rectangle given.
   const int border = request.framed ? 1 : 0;
@@ -172,17 +176,17 @@ PickResult Pick(Ui& ui, const PickRequest& request, int current) {
   layout.header_attr = request.colours.header;
   layout.header = request.header;
   const std::optional<WindowHandle> handle = ui.windows.Make(layout, ui.frame);
-  if (!handle) return {false, false, current};
+  if (!handle) return {false, false, current, first};
   if (!ui.windows.Display(ui.screen, *handle)) {
     ui.windows.Dispose(*handle);
-    return {false, false, current};
+    return {false, false, current, first};
   }
 
-  PickWindow window(ui, request, rect, ui.frame, ui.windows.Interior(*handle), current);
+  PickWindow window(ui, request, rect, ui.frame, ui.windows.Interior(*handle), current, first);
   const bool by_enter = window.Run();
   ui.windows.EraseTop(ui.screen);
   ui.windows.Dispose(*handle);
-  return {true, by_enter, window.current()};
+  return {true, by_enter, window.current(), window.first()};
 }
 
 }  // namespace taviro

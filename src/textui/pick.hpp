@@ -33,10 +33,13 @@ struct PickResult {
   bool made = true;  // false when memory ran out
   bool by_enter = false;
   int current = 1;
+  int first = 1;  // the item on the top row when the pick ended
 };
 
 // Shows the window with item `current` current, runs it until Enter or Esc, and
-// takes the window off the screen again.
-PickResult Pick(Ui& ui, const PickRequest& request, int current);
+// takes the window off the screen again. `first` is the item wanted on the top row
+// (0: scrolled only as far as `current` needs), so that a list shown again after Enter
+// looks as it did.
+PickResult Pick(Ui& ui, const PickRequest& request, int current, int first = 0);
 
 }  // namespace taviro

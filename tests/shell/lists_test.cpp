@@ -62,6 +62,25 @@ TEST(ListAllNamesTest, ShowsTheCountAndTheNamesAndSearchesByTypedLetters) {
   EXPECT_EQ(testing::AttrAt(shown[3], 11, 17), t.Colour(5));  // still after Enter
 }
 
+TEST(ListAllNamesTest, EnterShowsTheListAgainAsItStood) {
+  TestApp t;
+  for (char c = 'A'; c < 'A' + 12; ++c) AddStudents(t, {Entry(std::string(1, c).c_str(), "x")});
+  // End shows names 5 to 12; five Ups make G current on the third row, none scrolled.
+  t.terminal.Type(
+      {key::kEnd, key::kUp, key::kUp, key::kUp, key::kUp, key::kUp, key::kEnter, key::kEsc});
+  ListAllNames(t.app);
+  const auto& shown = t.terminal.screens_at_read;
+  ASSERT_EQ(shown.size(), 8u);
+  const ScreenCells& before_enter = shown[6];
+  const ScreenCells& after_enter = shown[7];
+  EXPECT_EQ(TextAt(before_enter, 9, 17, 2), " E");
+  EXPECT_EQ(testing::AttrAt(before_enter, 11, 17), t.Colour(5));
+  for (int row = 8; row <= 17; ++row) {
+    EXPECT_EQ(testing::RowText(after_enter, row), testing::RowText(before_enter, row)) << row;
+    EXPECT_EQ(testing::AttrAt(after_enter, row, 17), testing::AttrAt(before_enter, row, 17));
+  }
+}
+
 TEST(ListSampleNamesTest, SortsTheSampleNamesInByteOrderAndKeepsThemSorted) {
   TestApp t;
   Selection& sel = t.app.selection;
