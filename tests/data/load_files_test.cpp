@@ -62,8 +62,6 @@ std::string EntryOf(const disk::StudentFile& s) {
 
 class LoadFilesTest : public ::testing::Test {
  protected:
-  LoadFilesTest() { app.ui.frame = kMenuFrame; }  // as the main loop sets it
-
   void Write(const disk::Disk& d) { disk::WriteDisk(d, t.dir.path()); }
   std::vector<std::string> LoadedNames() const {
     std::vector<std::string> names;

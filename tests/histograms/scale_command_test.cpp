@@ -17,7 +17,6 @@ using testing::TestApp;
 
 struct ScaleFixture : ::testing::Test {
   // Commands make their windows with the menu frame.
-  ScaleFixture() { t.app.ui.frame = kMenuFrame; }
   TestApp t;
 };
 

@@ -20,14 +20,11 @@ using testing::TextAt;
 
 // The value column: item n's value on row n + 2 from column 39, 31 columns wide.
 std::string Value(const char* utf8) {
-  return utf8 + std::string(31 - Cp(utf8).size(), ' ');
+  return testing::PadUtf8(utf8, 31);
 }
 
 class CriteriaScreenTest : public ::testing::Test {
  protected:
-  // The main loop makes the menu frame current before every command.
-  CriteriaScreenTest() { t.app.ui.frame = kMenuFrame; }
-
   // Keys that make criteria menu item n current and pick it.
   static std::vector<KeyCode> Item(int n) {
     std::vector<KeyCode> keys{key::kHome};

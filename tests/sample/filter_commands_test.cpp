@@ -16,14 +16,11 @@ using testing::TextAt;
 
 // A row-25 message as TextAt reads it: UTF-8, padded to 80 columns.
 std::string Padded(const char* utf8) {
-  return utf8 + std::string(80 - Cp(utf8).size(), ' ');
+  return testing::PadUtf8(utf8, 80);
 }
 
 class FilterCommandTest : public ::testing::Test {
  protected:
-  // The main loop makes the menu frame current before every command.
-  FilterCommandTest() { t.app.ui.frame = kMenuFrame; }
-
   // Students of 1, 4 and 5 T tests.
   void LoadStudents() {
     t.app.data.students = {MakeStudent("UN", 1), MakeStudent("QUATRE", 4), MakeStudent("CINQ", 5)};

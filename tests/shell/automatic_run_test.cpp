@@ -47,8 +47,6 @@ std::vector<std::vector<std::string>> PrintedPages(const std::string& bytes,
 }
 
 struct AutomaticRunFixture : ::testing::Test {
-  AutomaticRunFixture() { t.app.ui.frame = kMenuFrame; }
-
   void AddStudents(std::initializer_list<const char*> surnames) {
     int offset = 0;
     for (const char* surname : surnames) {

@@ -63,18 +63,11 @@ TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
   EXPECT_EQ(TextAt(open, b.top, b.right, 1), "┐");
   EXPECT_EQ(TextAt(open, b.bottom, b.left, 1), "└");
   EXPECT_EQ(TextAt(open, b.bottom, b.right, 1), "┘");
-  EXPECT_EQ(
-      TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
-      std::string(" ") + c.first_item +
-          std::string(static_cast<std::size_t>(b.Width() - 3) - testing::Bytes(c.first_item).size(),
-                      ' '));
+  EXPECT_EQ(TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
+            " " + testing::PadUtf8(c.first_item, b.Width() - 3));
   EXPECT_EQ(testing::AttrAt(open, b.top, b.left), t.Colour(8));
   EXPECT_EQ(testing::AttrAt(open, b.top + 1, b.left + 2), t.Colour(5));
-  EXPECT_EQ(
-      RowText(open, 25), RowText(open, 25).substr(0, 0) + [&] {
-        std::string help = c.help;
-        return help + std::string(80 - testing::Bytes(c.help).size(), ' ');
-      }());
+  EXPECT_EQ(RowText(open, 25), testing::PadUtf8(c.help, 80));
 }
 
 INSTANTIATE_TEST_SUITE_P(

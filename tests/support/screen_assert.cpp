@@ -1,5 +1,7 @@
 #include "support/screen_assert.hpp"
 
+#include <algorithm>
+
 #include "textui/cp850.hpp"
 
 namespace taviro::testing {
@@ -71,6 +73,11 @@ std::string Dump(const ScreenCells& cells) {
 
 std::string Bytes(const char* utf8) {
   return Cp(utf8);
+}
+
+std::string PadUtf8(const char* utf8, int width) {
+  const int columns = static_cast<int>(Cp(utf8).size());
+  return utf8 + std::string(static_cast<std::size_t>(std::max(0, width - columns)), ' ');
 }
 
 }  // namespace taviro::testing

@@ -21,6 +21,8 @@ std::uint8_t AttrAt(const ScreenCells& cells, int row, int col);
 bool AttrsAre(const Screen& screen, int row, int col, int len, std::uint8_t attr);
 // The screen as 25 lines of UTF-8, for failure messages.
 std::string Dump(const ScreenCells& cells);
+// A UTF-8 text padded with blanks to width screen columns, as TextAt reads it back.
+std::string PadUtf8(const char* utf8, int width);
 // UTF-8 to CP850 bytes (the same as Cp).
 std::string Bytes(const char* utf8);
 
