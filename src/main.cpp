@@ -1,5 +1,4 @@
 // Wires the real terminal, clock and printer into the program and runs it.
-#include <cstdio>
 #include <exception>
 #include <iostream>
 
@@ -11,29 +10,6 @@
 #include "shell/main_loop.hpp"
 #include "textui/cp850.hpp"
 #include "textui/dialogs.hpp"
-
-namespace {
-
-// CP850 text as UTF-8, for standard output.
-std::string ToUtf8(const std::string& cp850) {
-  std::string out;
-  for (unsigned char byte : cp850) {
-    const char32_t cp = taviro::Cp850ToUnicode(byte);
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 // The program reads no arguments: the disk is the current directory.
 int main() {
@@ -49,7 +25,7 @@ int main() {
       // The screen is cleared with the message on its first line: it stays in the
       // terminal's normal screen once ncurses has ended.
       terminal.Restore();
-      std::cout << ToUtf8(stop.what()) << std::endl;
+      std::cout << taviro::Utf8(stop.what()) << std::endl;
       return 0;
     }
     terminal.Restore();

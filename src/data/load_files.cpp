@@ -45,11 +45,6 @@ std::string ResultFileName(const std::string& prefix, int number) {
   return prefix + "ELEV" + digits + ".DAT";
 }
 
-// Character of a key as the keyboard gives it: an extended key reads as 0.
-KeyCode KeyCharacter(KeyCode k) {
-  return key::IsExtended(k) ? 0 : k;
-}
-
 }  // namespace
 
 bool LoadStudent(StudentData& data, const std::string& path) {

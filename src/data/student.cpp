@@ -83,11 +83,17 @@ int TestsDone(const Student& student) {
   return SessionCount(7, student.plan, student.half_plan, student.last_series);
 }
 
-std::string DisplayName(const std::string& name) {
+std::string Surname(const std::string& name) {
+  return TrimTrailingControls(std::string_view(name).substr(0, 15));
+}
+
+std::string FirstName(const std::string& name) {
   const std::string_view view(name);
-  const std::string_view surname = view.substr(0, 15);
-  const std::string_view first_name = view.size() > 15 ? view.substr(15, 15) : std::string_view{};
-  return TrimTrailingControls(surname) + ' ' + TrimTrailingControls(first_name);
+  return TrimTrailingControls(view.size() > 15 ? view.substr(15, 15) : std::string_view{});
+}
+
+std::string DisplayName(const std::string& name) {
+  return Surname(name) + ' ' + FirstName(name);
 }
 
 std::uint16_t WeightedEfficiency(std::uint16_t efficiency, std::uint8_t weighting) {

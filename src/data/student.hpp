@@ -97,7 +97,11 @@ struct StudentData {
 // Sessions of a series the student has done (series index 1 to 7); below 1 = none.
 int SessionCount(int series_index, int plan, int half_plan, int last_series);
 int TestsDone(const Student& student);
-// Surname, one blank, first name, each without trailing characters of code 32 or less.
+// Characters 1 to 15 and 16 to 30 of a name, without trailing characters of code 32 or
+// less.
+std::string Surname(const std::string& name);
+std::string FirstName(const std::string& name);
+// Surname, one blank, first name.
 std::string DisplayName(const std::string& name);
 // Weighted efficiency of a series T session from its efficiency and weighting byte.
 std::uint16_t WeightedEfficiency(std::uint16_t efficiency, std::uint8_t weighting);

@@ -31,11 +31,6 @@ std::string RangeText(const Range& range, int offset) {
   return "de " + lo + Cp(" à ") + std::to_string(range.hi + offset);
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-  return text;
-}
-
 std::string PlanText(const Student& s) {
   if (s.last_series == 0) return "0";
   if (s.last_series == 7) return std::to_string(s.plan + 1);
@@ -83,9 +78,9 @@ void StudentCard(App& app) {
   const Writer w{app.ui};
   w.Title(8, 3, " Fiche d'inscription et avancement de l'élève ");
   w.Label(10, 4, "Nom    :");
-  w.Value(10, 13, TrimRight(s->name.substr(0, 15)));
+  w.Value(10, 13, Surname(s->name));
   w.Label(11, 4, "Prénom :");
-  w.Value(11, 13, TrimRight(s->name.size() > 15 ? s->name.substr(15, 15) : std::string()));
+  w.Value(11, 13, FirstName(s->name));
   w.Label(12, 4, "Sexe   :");
   w.Value(12, 13, Cp(s->sex == 'M' ? "masculin" : "féminin"));
   w.Label(13, 4, "Année de naissance :");

@@ -20,4 +20,8 @@ int UnicodeToCp850(char32_t code_point);
 // give their bytes; ASCII control characters stay as they are.
 std::string Cp(std::string_view utf8);
 
+// The other way, for standard output: CP850 text as the terminal shows it, in UTF-8.
+std::string Utf8(std::string_view cp850);
+void AppendUtf8(std::string& out, char32_t code_point);
+
 }  // namespace taviro

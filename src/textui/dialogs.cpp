@@ -22,10 +22,13 @@ void FatalStop(Ui& ui, const std::string& message) {
   throw FatalStopError(message);
 }
 
+KeyCode KeyCharacter(KeyCode k) {
+  return key::IsExtended(k) ? 0 : k;
+}
+
 KeyCode KeyWait(Ui& ui) {
   ui.DropTypedKeys();
-  const KeyCode k = ui.ReadKeyCode();
-  return key::IsExtended(k) ? 0 : k;
+  return KeyCharacter(ui.ReadKeyCode());
 }
 
 bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {

@@ -26,6 +26,9 @@ std::string OutOfMemoryMessageDialog();  // "Mémoire insufisante." (interval, f
 // Whole screen, start-up attribute, screen cleared, message at the top-left; throws.
 [[noreturn]] void FatalStop(Ui& ui, const std::string& message);
 
+// The character of a key as the keyboard gives it: an extended key reads as 0.
+KeyCode KeyCharacter(KeyCode k);
+
 // Drops the keys typed ahead, waits for one key and returns its character (0 for an
 // extended key).
 KeyCode KeyWait(Ui& ui);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "textui/key_input.hpp"
 #include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
@@ -11,19 +12,6 @@ namespace {
 
 int TextLength(const std::string& text) {
   return static_cast<int>(text.size());
-}
-
-// Extended keys share codes 187 to 211 with CP850 bytes; those are never letters here.
-bool IsCharacterKey(KeyCode k) {
-  return k >= 32 && k <= 255 && k != 127 && !key::IsExtended(k);
-}
-
-void RestoreRect(Screen& screen, const ScreenCells& saved, Rect rect) {
-  for (int r = std::max(rect.top, 1); r <= std::min(rect.bottom, kScreenRows); ++r) {
-    for (int c = std::max(rect.left, 1); c <= std::min(rect.right, kScreenCols); ++c) {
-      screen.At(r, c) = saved[r - 1][c - 1];
-    }
-  }
 }
 
 }  // namespace
@@ -150,9 +138,9 @@ void Menu::CloseTop(Ui& ui) {
   if (open_.empty()) return;
   const OpenLevelState& state = open_.back();
   const Level& level = levels_[static_cast<std::size_t>(state.level)];
-  RestoreRect(ui.screen, state.saved, LevelBox(state.level));
+  ui.screen.Restore(state.saved, LevelBox(state.level));
   if (level.help_row >= 1 && level.help_row <= kScreenRows) {
-    RestoreRect(ui.screen, state.saved, Rect{1, level.help_row, kScreenCols, level.help_row});
+    ui.screen.Restore(state.saved, Rect{1, level.help_row, kScreenCols, level.help_row});
   }
   open_.pop_back();
 }
@@ -187,7 +175,6 @@ MenuResult Menu::Choose(Ui& ui) {
     for (const OpenLevelState& state : open_) Draw(ui, state.level);
     ShowHelp(ui, open_.back().level);
   }
-  pending_ctrl_q_ = false;
 
   // Makes another item of the deepest level current.
   auto move_to = [&](int level_index, int item) {
@@ -214,18 +201,7 @@ MenuResult Menu::Choose(Ui& ui) {
     const bool horizontal = level.orientation == Orientation::kHorizontal;
     const bool top = open_.size() == 1;
 
-    KeyCode k = ui.ReadKeyCode();
-    if (pending_ctrl_q_) {
-      pending_ctrl_q_ = false;
-      if (k == key::Ctrl('r') || k == 'r' || k == 'R') {
-        k = key::kHome;
-      } else if (k == key::Ctrl('c') || k == 'c' || k == 'C') {
-        k = key::kEnd;
-      }
-    } else if (k == key::Ctrl('q')) {
-      pending_ctrl_q_ = true;
-      continue;
-    }
+    const KeyCode k = ReadMovementKey(ui);
 
     if (std::find(select_keys_.begin(), select_keys_.end(), k) != select_keys_.end()) {
       return {item.code, k};

@@ -100,7 +100,6 @@ class Menu {
   std::vector<int> building_;         // levels being built
   std::vector<OpenLevelState> open_;  // on the screen, top level first
   std::vector<int> remembered_;       // levels to reopen after Erase(false)
-  bool pending_ctrl_q_ = false;
 };
 
 }  // namespace taviro

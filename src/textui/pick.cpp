@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/terminal.hpp"
+#include "textui/key_input.hpp"
 #include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
@@ -15,11 +16,6 @@ constexpr std::size_t kMaxSearch = 16;
 constexpr int kMoreMarkColumn = 19;
 constexpr std::uint8_t kArrowUp = 24;
 constexpr std::uint8_t kArrowDown = 25;
-
-// Extended keys share codes 187 to 211 with CP850 bytes; those are keys, not characters.
-bool IsPrintable(KeyCode k) {
-  return k >= 32 && k <= 255 && k != 127 && !key::IsExtended(k);
-}
 
 class PickWindow {
  public:
@@ -39,24 +35,11 @@ class PickWindow {
   }
 
   bool Run() {
-    bool pending_ctrl_q = false;
     for (;;) {
       Draw();
-      KeyCode k = ui_.ReadKeyCode();
-      if (pending_ctrl_q) {
-        pending_ctrl_q = false;
-        if (k == key::Ctrl('r') || k == 'r' || k == 'R') {
-          k = key::kHome;
-        } else if (k == key::Ctrl('c') || k == 'c' || k == 'C') {
-          k = key::kEnd;
-        }
-      } else if (k == key::Ctrl('q')) {
-        pending_ctrl_q = true;
-        search_.clear();
-        continue;
-      }
+      const KeyCode k = ReadMovementKey(ui_);
 
-      if (request_.search && IsPrintable(k) && k != key::kEnter && k != key::kEsc) {
+      if (request_.search && IsCharacterKey(k) && k != key::kEnter && k != key::kEsc) {
         Search(static_cast<std::uint8_t>(k));
         continue;
       }

@@ -71,6 +71,14 @@ void Screen::WriteLine(std::string_view text) {
   ++cursor_row_;
 }
 
+void Screen::Restore(const ScreenCells& saved, Rect rect) {
+  for (int r = std::max(rect.top, 1); r <= std::min(rect.bottom, kScreenRows); ++r) {
+    for (int c = std::max(rect.left, 1); c <= std::min(rect.right, kScreenCols); ++c) {
+      At(r, c) = saved[r - 1][c - 1];
+    }
+  }
+}
+
 void Screen::SetWindow(Rect rect) {
   rect.left = std::clamp(rect.left, 1, kScreenCols);
   rect.right = std::clamp(rect.right, rect.left, kScreenCols);

@@ -65,6 +65,9 @@ class Screen {
   void DrawFrame(Rect rect, const FrameSet& frame, std::uint8_t frame_attr,
                  std::string_view title = {}, std::uint8_t title_attr = 0);
 
+  // Puts back the cells of the rectangle from a saved screen.
+  void Restore(const ScreenCells& saved, Rect rect);
+
   const Cell& At(int row, int col) const { return cells_[row - 1][col - 1]; }
   Cell& At(int row, int col) { return cells_[row - 1][col - 1]; }
   const ScreenCells& cells() const { return cells_; }

@@ -54,13 +54,7 @@ std::optional<WindowHandle> WindowStack::EraseTop(Screen& screen) {
   // Only the window's own rectangle comes back: what was drawn elsewhere since stays.
   const auto it = windows_.find(top.handle);
   const Rect r = it != windows_.end() ? it->second.layout.rect : kWholeScreen;
-  for (int row = r.top; row <= r.bottom; ++row) {
-    for (int col = r.left; col <= r.right; ++col) {
-      if (row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols) {
-        screen.At(row, col) = top.saved[row - 1][col - 1];
-      }
-    }
-  }
+  screen.Restore(top.saved, r);
   screen.SetWindow(top.previous_window);
   screen.set_text_attr(top.previous_attr);
   // Text output in the window underneath goes on where it stood.
