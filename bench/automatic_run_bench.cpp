@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app.hpp"
 #include "platform/file_printer.hpp"
+#include "report/raw_printer.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
+#include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/start_up.hpp"
 
@@ -33,17 +34,18 @@ class NullTerminal : public Terminal {
 class NullClock : public Clock {
  public:
   void Delay(int) override {}
+  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
 };
 
 // Counts the pages on their way to the file.
 class CountingPrinter : public PrinterPort {
  public:
   explicit CountingPrinter(PrinterPort& out) : out_(out) {}
-  void Write(std::string_view bytes) override {
-    if (bytes == "\r\n\r\n") ++pages;
-    out_.Write(bytes);
+  PrintResult Print(const PrintedPage& page) override {
+    ++pages;
+    return out_.Print(page);
   }
-  bool TakeError() override { return out_.TakeError(); }
+  void ClearError() override { out_.ClearError(); }
   long pages = 0;
 
  private:
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "/tmp/taviro_bench_LPT1";
   std::remove(path.c_str());
   FilePrinter file(path);
-  CountingPrinter printer(file);
+  RawPrinter raw(file);
+  CountingPrinter printer(raw);
   NullTerminal terminal;
   NullClock clock;
   App app(terminal, clock, printer, Paths{"/nonexistent/", "/bin/sh", "/nonexistent/IMP.DAT"});
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   app.selection.sample_switch = true;
   BuildSample(app.selection, app.data);
   for (std::size_t i = 1; i <= 8; ++i) app.automatic.tables[i] = true;
-  for (std::size_t m = 1; m <= 10; ++m) app.automatic.histograms[m] = true;
+  for (std::size_t m = 1; m <= kMeasureCount; ++m) app.automatic.histograms[m] = true;
   app.automatic.any_table = app.automatic.any_histogram = true;
   app.ui.frame = kMenuFrame;
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
 #include "data/load_files.hpp"
 #include "data/result_file.hpp"
 #include "disk_writer.hpp"
 #include "platform/record_file.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {

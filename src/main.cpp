@@ -2,21 +2,23 @@
 #include <exception>
 #include <iostream>
 
-#include "app.hpp"
 #include "build_settings.hpp"
+#include "codepage/cp850.hpp"
 #include "platform/file_printer.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/real_clock.hpp"
+#include "report/raw_printer.hpp"
+#include "shell/app.hpp"
 #include "shell/main_loop.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
 
 // The program reads no arguments: the disk is the current directory.
 int main() {
   try {
     taviro::NcursesTerminal terminal;
     taviro::RealClock clock;
-    taviro::FilePrinter printer(taviro::build::kPrinterPath);
+    taviro::FilePrinter lpt1(taviro::build::kPrinterPath);
+    taviro::RawPrinter printer(lpt1);
     taviro::App app(terminal, clock, printer);
     app.ui.monochrome = terminal.monochrome();
     try {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include "codepage/cp850.hpp"
 #include "data/student.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro::disk {
 

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
 #include "data/result_file.hpp"
+#include "dialogs/dialogs.hpp"
 #include "platform/record_file.hpp"
-#include "sample/sample.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
+#include "textui/key_input.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -25,13 +26,7 @@ WindowHandle OpenLoadingWindow(Ui& ui, int bottom) {
 
 // The frameless window the names of the accepted students scroll in.
 WindowHandle OpenListArea(Ui& ui) {
-  WindowLayout layout;
-  layout.rect = {10, 9, 43, 21};
-  layout.framed = false;
-  layout.window_attr = ui.Colour(1);
-  layout.frame_attr = ui.Colour(3);
-  layout.header_attr = ui.Colour(4);
-  return OpenWindow(ui, layout, OutOfMemoryMessage());
+  return OpenWindow(ui, DialogLayout(ui, {10, 9, 43, 21}, false), OutOfMemoryMessage());
 }
 
 // Surname, a blank, first name, each still padded to 15.
@@ -66,12 +61,12 @@ void SortRosterNames(std::vector<std::string>& names) {
   });
 }
 
-void LoadDisk(App& app, KeyCode& last_key) {
-  Ui& ui = app.ui;
-  StudentData& data = app.data;
+void LoadDisk(const LoadContext& context, KeyCode& last_key) {
+  Ui& ui = context.ui;
+  StudentData& data = context.data;
   last_key = ' ';
 
-  const auto roster = ReadRecordFile(app.paths.data_prefix + "FICGEST.DAT", kRosterRecords);
+  const auto roster = ReadRecordFile(context.data_prefix + "FICGEST.DAT", kRosterRecords);
   const std::optional<int> enrolled = roster ? DecodeRoster(*roster) : std::nullopt;
   if (!enrolled) {
     WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
@@ -86,7 +81,7 @@ void LoadDisk(App& app, KeyCode& last_key) {
     int accepted = 0;
     int i = 1;
     do {
-      if (LoadStudent(data, ResultFileName(app.paths.data_prefix, i))) {
+      if (LoadStudent(data, ResultFileName(context.data_prefix, i))) {
         ++accepted;
         if (data.count() == 1) {
           ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
@@ -101,20 +96,18 @@ void LoadDisk(App& app, KeyCode& last_key) {
   WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
 }
 
-void LoadFiles(App& app) {
-  Ui& ui = app.ui;
-  Selection& selection = app.selection;
+bool LoadFiles(const LoadContext& context) {
+  Ui& ui = context.ui;
+  StudentData& data = context.data;
 
-  if (app.data.count() != 0) {
-    const WindowHandle window = OpenLoadingWindow(ui, 14);
-    ui.screen.WindowWrite(Cp(" La saisie précédente va être détruite."), 1, 2, ui.Colour(9));
-    ui.screen.WindowWrite(Cp("       Confirmation :   Oui  Non       "), 2, 2, ui.Colour(9));
-    const bool proceed = OuiNonChoice(ui, 13, 43, 48);
-    CloseWindow(ui, window);
-    if (!proceed) return;
-    FreeStudents(app.data);
-    // The chosen individual pointed into the list just freed.
-    selection.chosen_individual.reset();
+  if (data.count() != 0) {
+    if (!Ask(ui, {{18, 11, 61, 14},
+                  2,
+                  " La saisie précédente va être détruite.",
+                  "       Confirmation :   Oui  Non       "})) {
+      return false;
+    }
+    FreeStudents(data);
   }
 
   const WindowHandle list_area = OpenListArea(ui);
@@ -129,22 +122,16 @@ void LoadFiles(App& app) {
     CloseWindow(ui, prompt);
     if (last_key != key::kEsc) {
       WriteStatus(ui, Cp(" Recherche du fichier de données..."));
-      LoadDisk(app, last_key);
+      LoadDisk(context, last_key);
     }
   }
   WriteStatus(ui, "");
 
-  if (app.data.count() != 0) SortRosterNames(app.data.roster_names);
-
-  selection.chosen_individual.reset();
-  selection.sample_count = 0;
-  if (app.data.count() != 0) {
-    if (selection.individual_switch) FindIndividual(selection, app.data);
-    if (selection.sample_switch) BuildSample(selection, app.data);
-  }
+  if (data.count() != 0) SortRosterNames(data.roster_names);
 
   CloseWindow(ui, list_area);
   ui.screen.Clear();
+  return true;
 }
 
 }  // namespace taviro

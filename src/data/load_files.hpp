@@ -9,11 +9,21 @@
 
 namespace taviro {
 
-struct App;
+struct Ui;
 
-void LoadFiles(App& app);
+// What the loading works with: the screen, the student list and where the disk is.
+struct LoadContext {
+  Ui& ui;
+  StudentData& data;
+  const std::string& data_prefix;  // prefix of FICGEST.DAT and ELEVnn.DAT
+};
+
+// False when the user kept the students already loaded; otherwise the list holds what
+// the disks gave, and whoever runs the command chooses again among them (the chosen
+// individual and the sample refer to the students of before).
+bool LoadFiles(const LoadContext& context);
 // One pass over the disk; last_key is set to a blank, then to any key typed.
-void LoadDisk(App& app, KeyCode& last_key);
+void LoadDisk(const LoadContext& context, KeyCode& last_key);
 // Reads one result file; an accepted student is appended to the list. A refused file
 // (missing, not a regular file, too short, no student) leaves nothing.
 bool LoadStudent(StudentData& data, const std::string& path);

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app.hpp"
-#include "shell/pager.hpp"
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
+#include "report/pager.hpp"
+#include "report/report_context.hpp"
 #include "textui/format.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -33,8 +34,8 @@ std::string PlanRange(unsigned first_plan, unsigned half_plans_drawn) {
          std::to_string((half_plans_drawn + 1) / 2) + ")";
 }
 
-double DrawChartFrame(App& app, const ChartRequest& request) {
-  Ui& ui = app.ui;
+double DrawChartFrame(const ReportContext& report, const ChartRequest& request) {
+  Ui& ui = report.ui;
   Screen& screen = ui.screen;
   screen.Clear();
   screen.FastWrite(Cp(" série ") + request.series_letter + " ", 1, 2, ui.Colour(9));
@@ -89,9 +90,9 @@ void DrawBar(Ui& ui, int column, double value, double step, double lower, BarKin
   }
 }
 
-void RunChart(App& app, const ChartRequest& request) {
+void RunChart(const ReportContext& report, const ChartRequest& request) {
   const int label_column = LabelColumn(request);
-  double step = DrawChartFrame(app, request);
+  double step = DrawChartFrame(report, request);
   const std::vector<double>& individual = request.individual;
   const std::vector<double>& sample = request.sample;
   std::size_t next_individual = 0;
@@ -105,25 +106,26 @@ void RunChart(App& app, const ChartRequest& request) {
   unsigned first_plan = 1;
   while (entries_left()) {
     if (next_individual < individual.size()) {
-      DrawBar(app.ui, column, individual[next_individual++], step, request.lower,
+      DrawBar(report.ui, column, individual[next_individual++], step, request.lower,
               BarKind::kIndividual);
     }
     ++column;
     if (next_sample < sample.size()) {
-      DrawBar(app.ui, column, sample[next_sample++], step, request.lower, BarKind::kSample);
+      DrawBar(report.ui, column, sample[next_sample++], step, request.lower, BarKind::kSample);
     }
     column += 2;
     half_plans += request.half_plans_per_node;
     if (column == kChartEndColumn && entries_left()) {
-      app.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column, kChartTextAttr);
-      Pager(app);
-      step = DrawChartFrame(app, request);
+      report.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column,
+                                 kChartTextAttr);
+      Pager(report);
+      step = DrawChartFrame(report, request);
       column = kChartFirstColumn;
       first_plan = (half_plans + 2) / 2;
     }
   }
-  app.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column, kChartTextAttr);
-  Pager(app);
+  report.ui.screen.FastWrite(PlanRange(first_plan, half_plans), 2, label_column, kChartTextAttr);
+  Pager(report);
 }
 
 }  // namespace taviro

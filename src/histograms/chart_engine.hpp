@@ -8,7 +8,7 @@
 
 namespace taviro {
 
-struct App;
+struct ReportContext;
 struct Ui;
 
 // Everything one chart run draws. The values are already in the unit shown on the
@@ -41,10 +41,10 @@ std::string PlanRange(unsigned first_plan, unsigned half_plans_drawn);
 
 // Clears the screen and draws the header, legend, title, value labels and axis of a
 // page; returns the scale step.
-double DrawChartFrame(App& app, const ChartRequest& request);
+double DrawChartFrame(const ReportContext& report, const ChartRequest& request);
 // One bar from row 24 upward.
 void DrawBar(Ui& ui, int column, double value, double step, double lower, BarKind kind);
 // Every page of the chart, each ended by the pager.
-void RunChart(App& app, const ChartRequest& request);
+void RunChart(const ReportContext& report, const ChartRequest& request);
 
 }  // namespace taviro

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "app.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "codepage/cp850.hpp"
+#include "dialogs/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
+#include "textui/menu.hpp"
 #include "textui/reader.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -22,29 +24,25 @@ std::string Whole(double value) {
 
 }  // namespace
 
-void ScaleCommand(App& app) {
-  Menu& menu = app.menus.measure;
+void ScaleCommand(const ScaleContext& context) {
+  Menu& menu = context.measure_menu;
   for (;;) {
-    const MenuResult choice = menu.Choose(app.ui);
+    const MenuResult choice = menu.Choose(context.ui);
     if (choice.key == key::kEsc) break;
-    if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= 10) {
-      ScaleDialog(app, choice.code);
+    if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= kMeasureCount) {
+      ScaleDialog(context, choice.code);
     }
   }
-  menu.Erase(app.ui, false);
+  menu.Erase(context.ui, false);
 }
 
-void ScaleDialog(App& app, int measure) {
-  Ui& ui = app.ui;
+void ScaleDialog(const ScaleContext& context, int measure) {
+  Ui& ui = context.ui;
   // One inner row, two rows below the chosen item of the measure menu.
-  WindowLayout layout;
-  layout.rect = {30, measure + 11, 58, measure + 13};
-  layout.window_attr = ui.Colour(1);
-  layout.frame_attr = ui.Colour(3);
-  layout.header_attr = ui.Colour(4);
-  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
+  const WindowHandle window = OpenWindow(ui, DialogLayout(ui, {30, measure + 11, 58, measure + 13}),
+                                         OutOfMemoryMessageDialog());
 
-  Scale& scale = app.scales[measure];
+  Scale& scale = context.scales[measure];
   NumberField field;
   field.prompt = Cp("Borne inférieure : ");
   field.row = measure + 12;

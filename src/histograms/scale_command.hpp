@@ -1,12 +1,21 @@
 // Options > Echelles: changes the histogram scales.
 #pragma once
 
+#include "histograms/scale_table.hpp"
+
 namespace taviro {
 
-struct App;
+class Menu;
+struct Ui;
 
-void ScaleCommand(App& app);
-// Edits the scale of one measure (1 to 10).
-void ScaleDialog(App& app, int measure);
+struct ScaleContext {
+  Ui& ui;
+  Menu& measure_menu;
+  ScaleTable& scales;
+};
+
+void ScaleCommand(const ScaleContext& context);
+// Edits the scale of one measure (1 to kMeasureCount).
+void ScaleDialog(const ScaleContext& context, int measure);
 
 }  // namespace taviro

@@ -3,8 +3,9 @@
 namespace taviro {
 
 void SetDefaultScales(ScaleTable& table) {
-  constexpr double kUpper[] = {0, 60000, 300, 12, 100, 60000, 12, 20, 300, 100, 20};
-  for (int m = 1; m <= 10; ++m) table[m] = {0, kUpper[m]};
+  for (int m = 1; m <= kMeasureCount; ++m) {
+    table[m] = {MeasureOf(m).default_lower, MeasureOf(m).default_upper};
+  }
 }
 
 }  // namespace taviro

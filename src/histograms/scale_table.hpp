@@ -1,7 +1,10 @@
-// The histogram scales: lower and upper bound of each of the ten measures.
+// The histogram scales: lower and upper bound of each measure.
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "data/catalogue.hpp"
 
 namespace taviro {
 
@@ -11,12 +14,13 @@ struct Scale {
 };
 
 struct ScaleTable {
-  std::array<Scale, 11> entries{};  // measure numbers 1 to 10 (index 0 unused)
+  std::array<Scale, kMeasureCount + 1> entries{};  // measure numbers from 1 (index 0 unused)
 
   Scale& operator[](int measure) { return entries[static_cast<std::size_t>(measure)]; }
   const Scale& operator[](int measure) const { return entries[static_cast<std::size_t>(measure)]; }
 };
 
+// The defaults of the catalogue.
 void SetDefaultScales(ScaleTable& table);
 
 }  // namespace taviro

@@ -1,16 +1,15 @@
-// The histogram commands of the seven series.
+// The histogram commands: the charts of a series' measures.
 #pragma once
+
+#include "data/student.hpp"
 
 namespace taviro {
 
-struct App;
+struct ChartContext;
 
-void ChartSeriesT(App& app);  // measures 1 and 2
-void ChartSeriesA(App& app);  // measures 3 and 4
-void ChartSeriesB(App& app);  // measure 5
-void ChartSeriesC(App& app);  // measures 6 and 7
-void ChartSeriesD(App& app);  // measure 8
-void ChartSeriesE(App& app);  // measure 9
-void ChartSeriesF(App& app);  // measure 10
+// One chart run for measure number 1 to kMeasureCount, when there is something to show.
+void ChartMeasure(const ChartContext& charts, int number);
+// The charts of every measure of the series, in measure-number order.
+void ChartSeries(const ChartContext& charts, Series series);
 
 }  // namespace taviro

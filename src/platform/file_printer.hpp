@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer_port.hpp"
+#include "platform/printer_device.hpp"
 
 namespace taviro {
 
-class FilePrinter : public PrinterPort {
+class FilePrinter : public PrinterDevice {
  public:
   explicit FilePrinter(std::string path);
   ~FilePrinter() override;

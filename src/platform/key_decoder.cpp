@@ -1,6 +1,6 @@
 #include "platform/key_decoder.hpp"
 
-#include "platform/cp850_glyphs.hpp"
+#include "codepage/cp850_glyphs.hpp"
 
 #include <curses.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp850_glyphs.hpp"
+#include "codepage/cp850_glyphs.hpp"
 #include "platform/key_decoder.hpp"
 
 // Last: curses.h defines macros (erase, refresh, ...) that would clash with the

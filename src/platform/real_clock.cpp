@@ -10,4 +10,8 @@ void RealClock::Delay(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::chrono::steady_clock::time_point RealClock::Now() {
+  return std::chrono::steady_clock::now();
+}
+
 }  // namespace taviro

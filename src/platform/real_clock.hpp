@@ -8,6 +8,7 @@ namespace taviro {
 class RealClock : public Clock {
  public:
   void Delay(int milliseconds) override;
+  std::chrono::steady_clock::time_point Now() override;
 };
 
 }  // namespace taviro

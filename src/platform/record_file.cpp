@@ -27,10 +27,13 @@ int OpenRegularFile(const std::string& path) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path, int max_records) {
+  return ReadFileStart(path,
+                       max_records > 0 ? static_cast<std::size_t>(max_records) * kRecordSize : 0);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return std::nullopt;
-  const std::size_t limit =
-      max_records > 0 ? static_cast<std::size_t>(max_records) * kRecordSize : 0;
   std::vector<std::uint8_t> bytes(limit);
   std::size_t filled = 0;
   while (filled < limit) {

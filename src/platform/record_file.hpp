@@ -1,4 +1,5 @@
-// Read-only access to the course's data files (files of 128-byte records).
+// Read-only access to the program's data files: the course's files of 128-byte records
+// and the printer settings.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ inline constexpr int kRecordSize = 128;
 // and without blocking; anything that is not a regular file, or cannot be opened or
 // read, gives nothing. The bytes may end in the middle of a record (a short file).
 std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path, int max_records);
+// The same for at most `limit` bytes.
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit);
 
 // True when the path names a regular file that can be opened for reading.
 bool IsReadableFile(const std::string& path);

@@ -2,6 +2,8 @@
 // use a scripted one.
 #pragma once
 
+#include <chrono>
+
 #include "platform/cells.hpp"
 
 namespace taviro {
@@ -53,6 +55,7 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void Delay(int milliseconds) = 0;
+  virtual std::chrono::steady_clock::time_point Now() = 0;
 };
 
 }  // namespace taviro

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app.hpp"
-#include "sample/sample.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "codepage/cp850.hpp"
+#include "dialogs/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
+#include "textui/menu.hpp"
 #include "textui/pick.hpp"
 #include "textui/reader.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -28,7 +29,7 @@ std::string ChosenNameText(const Selection& selection) {
 }
 
 std::string SexText(const Selection& selection) {
-  return selection.sex_label.substr(0, 11);
+  return SexLabel(selection.sex);
 }
 
 std::string Bounds(int lo, int hi) {
@@ -54,9 +55,9 @@ std::string RosterEntryName(const std::string& entry) {
 
 }  // namespace
 
-void EditCriteria(App& app) {
-  Ui& ui = app.ui;
-  Selection& selection = app.selection;
+void EditCriteria(const SampleContext& context) {
+  Ui& ui = context.ui;
+  const Selection& selection = context.selection;
 
   // On entry every interval shows both bounds, equal or not.
   WriteValue(ui, 1, OuiNon(selection.individual_switch), false);
@@ -68,25 +69,18 @@ void EditCriteria(App& app) {
   WriteValue(ui, 7, Bounds(selection.level.lo, selection.level.hi), false);
 
   for (;;) {
-    const MenuResult choice = app.menus.criteria.Choose(ui);
+    const MenuResult choice = context.criteria_menu.Choose(ui);
     if (choice.key == key::kEsc) break;
-    if (choice.key == key::kEnter) EditCriterion(app, choice.code);
+    if (choice.key == key::kEnter) EditCriterion(context, choice.code);
   }
-  app.menus.criteria.Erase(ui, false);
+  context.criteria_menu.Erase(ui, false);
   ui.screen.Clear();
-
-  // Rebuilt on every exit, changed or not.
-  selection.chosen_individual.reset();
-  selection.sample_count = 0;
-  if (app.data.count() != 0) {
-    if (selection.individual_switch) FindIndividual(selection, app.data);
-    if (selection.sample_switch) BuildSample(selection, app.data);
-  }
 }
 
-void EditCriterion(App& app, int code) {
-  Ui& ui = app.ui;
-  Selection& selection = app.selection;
+void EditCriterion(const SampleContext& context, int code) {
+  Ui& ui = context.ui;
+  Selection& selection = context.selection;
+  const std::vector<std::string>& roster_names = context.data.roster_names;
   std::string shown;
   switch (code) {
     case 1:
@@ -94,10 +88,9 @@ void EditCriterion(App& app, int code) {
       shown = OuiNon(selection.individual_switch);
       break;
     case 2: {
-      const int k = PickName(app);
-      if (k != 0 && static_cast<std::size_t>(k) <= app.data.roster_names.size()) {
-        selection.chosen_name =
-            RosterEntryName(app.data.roster_names[static_cast<std::size_t>(k - 1)]);
+      const int k = PickName(context);
+      if (k != 0 && static_cast<std::size_t>(k) <= roster_names.size()) {
+        selection.chosen_name = RosterEntryName(roster_names[static_cast<std::size_t>(k - 1)]);
       }
       shown = ChosenNameText(selection);
       break;
@@ -107,22 +100,22 @@ void EditCriterion(App& app, int code) {
       shown = OuiNon(selection.sample_switch);
       break;
     case 4: {
-      const MenuResult choice = app.menus.sex.Choose(ui);
+      const MenuResult choice = context.sex_menu.Choose(ui);
       if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= 3) {
-        selection.sex_label = SexLabel(choice.code);
+        selection.sex = SexOfItem(choice.code);
       }
-      app.menus.sex.Erase(ui, false);
+      context.sex_menu.Erase(ui, false);
       shown = SexText(selection);
       break;
     }
     case 5:
-      shown = EditRange(app, selection.year, 5, 0, 99);
+      shown = EditRange(context, selection.year, 5, 0, 99);
       break;
     case 6:
-      shown = EditRange(app, selection.csp, 6, 1, 9);
+      shown = EditRange(context, selection.csp, 6, 1, 9);
       break;
     case 7:
-      shown = EditRange(app, selection.level, 7, 1, 5);
+      shown = EditRange(context, selection.level, 7, 1, 5);
       break;
     default:
       return;
@@ -130,18 +123,14 @@ void EditCriterion(App& app, int code) {
   WriteValue(ui, code, shown, true);
 }
 
-std::string EditRange(App& app, Range& range, int base_row, int lowest, int highest) {
-  Ui& ui = app.ui;
-  Menu& menu = app.menus.value_or_interval;
+std::string EditRange(const SampleContext& context, Range& range, int base_row, int lowest,
+                      int highest) {
+  Ui& ui = context.ui;
+  Menu& menu = context.value_or_interval_menu;
   menu.MoveBox(29, base_row + 3);
   const MenuResult choice = menu.Choose(ui);
   if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
-    WindowLayout layout;
-    layout.rect = {49, base_row + 3, 73, base_row + 5};
-    layout.framed = false;
-    layout.window_attr = ui.Colour(1);
-    layout.frame_attr = ui.Colour(3);
-    layout.header_attr = ui.Colour(4);
+    const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, 73, base_row + 5}, false);
     const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
     auto frame = [&](int lo) {
       ui.screen.DrawFrame(layout.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
@@ -180,21 +169,12 @@ std::string EditRange(App& app, Range& range, int base_row, int lowest, int high
   return shown;
 }
 
-int PickName(App& app) {
-  Ui& ui = app.ui;
-  const std::size_t count = std::min(app.data.count(), app.data.roster_names.size());
+int PickName(const SampleContext& context) {
+  Ui& ui = context.ui;
+  const StudentData& data = context.data;
+  const std::size_t count = std::min(data.count(), data.roster_names.size());
   if (count == 0) return 0;
-  PickRequest request;
-  const auto& names = app.data.roster_names;
-  request.item_text = [&names](int i) {
-    return " " + names[static_cast<std::size_t>(i - 1)] + " ";
-  };
-  request.count = static_cast<int>(count);
-  request.rect = {26, 5, 60, 14};
-  request.framed = true;
-  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
-  request.search = true;
-  const PickResult result = Pick(ui, request, 1);
+  const PickResult result = Pick(ui, NamePick(ui, data.roster_names, count, {26, 5, 60, 14}), 1);
   if (!result.made) FatalStop(ui, OutOfMemoryMessage());
   return result.by_enter ? result.current : 0;
 }

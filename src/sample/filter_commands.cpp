@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "dialogs/dialogs.hpp"
 #include "sample/sample.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
+#include "textui/menu.hpp"
 #include "textui/reader.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -17,15 +19,11 @@ constexpr int kHighestFilter = 13;
 
 }  // namespace
 
-void ChangeFilter(App& app) {
-  Ui& ui = app.ui;
-  Selection& selection = app.selection;
+void ChangeFilter(const SampleContext& context) {
+  Ui& ui = context.ui;
+  Selection& selection = context.selection;
 
-  WindowLayout layout;
-  layout.rect = {55, 11, 78, 14};
-  layout.window_attr = ui.Colour(1);
-  layout.frame_attr = ui.Colour(3);
-  layout.header_attr = ui.Colour(4);
+  WindowLayout layout = DialogLayout(ui, {55, 11, 78, 14});
   layout.header = " 2..13 ";
   const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
 
@@ -43,7 +41,7 @@ void ChangeFilter(App& app) {
       ReadUnsigned(ui, field, kLowestFilter, kHighestFilter, start);
   if (!read.escaped) {
     selection.filter = static_cast<int>(read.value);
-    if (app.data.count() != 0 && selection.sample_switch) BuildSample(selection, app.data);
+    if (context.data.count() != 0 && selection.sample_switch) BuildSample(selection, context.data);
   }
   CloseWindow(ui, window);
 
@@ -52,13 +50,13 @@ void ChangeFilter(App& app) {
   } else {
     FlashStatus(ui, " Filtre = " + std::to_string(selection.filter) + ".");
   }
-  app.menus.main.CloseInnermost(ui);
+  context.main_menu.CloseInnermost(ui);
 }
 
-void RemoveFilter(App& app) {
-  app.selection.filter = kNoFilter;
-  FlashStatus(app.ui, Cp(" Filtre enlevé."));
-  app.menus.main.CloseInnermost(app.ui);
+void RemoveFilter(const SampleContext& context) {
+  context.selection.filter = kNoFilter;
+  FlashStatus(context.ui, Cp(" Filtre enlevé."));
+  context.main_menu.CloseInnermost(context.ui);
 }
 
 }  // namespace taviro

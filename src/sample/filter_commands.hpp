@@ -1,11 +1,11 @@
 // Options > Filtre > Changer and Enlever.
 #pragma once
 
+#include "sample/sample_context.hpp"
+
 namespace taviro {
 
-struct App;
-
-void ChangeFilter(App& app);
-void RemoveFilter(App& app);
+void ChangeFilter(const SampleContext& context);
+void RemoveFilter(const SampleContext& context);
 
 }  // namespace taviro

@@ -1,7 +1,8 @@
 #include "sample/sample.hpp"
 
 #include <algorithm>
-#include <array>
+
+#include "data/catalogue.hpp"
 
 namespace taviro {
 
@@ -15,33 +16,25 @@ SessionTotal& Entry(std::vector<SessionTotal>& totals, std::size_t k, std::size_
   return entry;
 }
 
-// Adds the first `limit` sessions of one series; `measures` gives a session's values in
-// the series' order.
-template <typename Session, typename Measures>
-void AddSeries(std::vector<SessionTotal>& totals, const std::vector<Session>& sessions,
-               std::size_t limit, Measures measures) {
-  const std::size_t taken = std::min(sessions.size(), limit);
+// Adds the first `limit` sessions of one series, each value to its sum.
+void AddSeries(std::vector<SessionTotal>& totals, const Student& student, const SeriesEntry& entry,
+               std::size_t limit) {
+  const std::size_t taken = std::min(student.Sessions(entry.series), limit);
   for (std::size_t k = 1; k <= taken; ++k) {
-    const auto values = measures(sessions[k - 1]);
-    SessionTotal& entry = Entry(totals, k, values.size());
-    ++entry.count;
+    SessionTotal& total = Entry(totals, k, entry.fields.size());
+    ++total.count;
     std::size_t m = 0;
-    for (const double v : values) entry.sums[m++] += v;
+    for (const Field& field : entry.fields) total.sums[m++] += field.value(student, k - 1);
   }
 }
-
-template <std::size_t N>
-using Values = std::array<double, N>;
 
 }  // namespace
 
 bool MatchesCriteria(const Selection& selection, const Student& student) {
-  // A label too short to hold its code is taken as "any sex".
-  const char code = selection.sex_label.size() >= 12 ? selection.sex_label[11] : ' ';
-  return (code == ' ' || code == student.sex) && selection.year.lo <= student.birth_year &&
-         student.birth_year <= selection.year.hi && selection.csp.lo <= student.csp &&
-         student.csp <= selection.csp.hi && selection.level.lo <= student.school_level &&
-         student.school_level <= selection.level.hi;
+  return (selection.sex == kAnySex || selection.sex == student.sex) &&
+         selection.year.lo <= student.birth_year && student.birth_year <= selection.year.hi &&
+         selection.csp.lo <= student.csp && student.csp <= selection.csp.hi &&
+         selection.level.lo <= student.school_level && student.school_level <= selection.level.hi;
 }
 
 void AddToSample(Selection& selection, const Student& student, const Student* individual) {
@@ -55,49 +48,28 @@ void AddToSample(Selection& selection, const Student& student, const Student* in
   selection.sample_names[selection.sample_count - 1] = student.name;
 
   // The sessions of the first f - 1 plans: two per plan in series A to F, and f T tests.
-  const std::size_t limit = f >= 2 ? static_cast<std::size_t>(2 * (f - 1)) : 0;
-  const std::size_t limit_t = f >= 1 ? static_cast<std::size_t>(f) : 0;
-  auto& totals = selection.totals;
-
-  AddSeries(totals[Slot(Series::kA)], student.results_a, limit, [](const SessionA& s) {
-    return Values<2>{double(s.speed), double(s.score)};
-  });
-  AddSeries(totals[Slot(Series::kB)], student.results_b, limit,
-            [](const SessionB& s) { return Values<1>{double(s.speed)}; });
-  if (student.results_c) {
-    AddSeries(totals[Slot(Series::kC)], student.results_c->first_result, limit,
-              [](const SessionC& s) {
-                return Values<2>{double(s.speed), double(s.errors)};
-              });
+  const std::size_t half_plans = f >= 2 ? static_cast<std::size_t>(2 * (f - 1)) : 0;
+  const std::size_t tests = f >= 1 ? static_cast<std::size_t>(f) : 0;
+  for (const SeriesEntry& entry : kSeriesCatalogue) {
+    const std::size_t limit = entry.limit == SessionLimit::kTests ? tests : half_plans;
+    std::vector<SessionTotal>& totals = selection.totals[Slot(entry.series)];
+    if (!entry.split_by_tolerance) {
+      AddSeries(totals, student, entry, limit);
+      continue;
+    }
+    if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
+      AddSeries(totals, student, entry, limit);
+    }
+    AddSeries(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student, entry,
+              limit);
   }
-  AddSeries(totals[Slot(Series::kD)], student.results_d, limit,
-            [](const SessionD& s) { return Values<1>{double(s.percentage)}; });
-  // Scores with and without spelling tolerance are not comparable: beside a chosen
-  // individual, series E sums only the students marked as he is.
-  const auto e_values = [](const SessionE& s) {
-    return Values<2>{double(s.score), double(s.author_percentage)};
-  };
-  if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
-    AddSeries(totals[Slot(Series::kE)], student.results_e, limit, e_values);
-  }
-  AddSeries(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student.results_e,
-            limit, e_values);
-  AddSeries(totals[Slot(Series::kF)], student.results_f, limit,
-            [](const SessionF& s) { return Values<1>{double(s.speed)}; });
-  AddSeries(totals[Slot(Series::kT)], student.results_t, limit_t, [](const SessionT& s) {
-    return Values<4>{double(s.speed), double(s.comprehension), double(s.efficiency),
-                     double(s.weighted_efficiency)};
-  });
 }
 
 void BuildSample(Selection& selection, const StudentData& data) {
   for (const Series series : kAllSeries) FreeTotals(selection, series);
   selection.sample_count = 0;
   selection.sample_names.clear();
-  const Student* individual = nullptr;
-  if (selection.chosen_individual && *selection.chosen_individual < data.students.size()) {
-    individual = &data.students[*selection.chosen_individual];
-  }
+  const Student* individual = ChosenIndividual(selection, data);
   for (const Student& student : data.students) {
     if (MatchesCriteria(selection, student)) AddToSample(selection, student, individual);
   }
@@ -119,6 +91,39 @@ void FreeTotals(Selection& selection, Series series) {
   if (series == Series::kE) {
     for (auto& totals : selection.totals_e_by_tolerance) totals.clear();
   }
+}
+
+const Student* ChosenIndividual(const Selection& selection, const StudentData& data) {
+  if (!selection.chosen_individual || *selection.chosen_individual >= data.students.size()) {
+    return nullptr;
+  }
+  return &data.students[*selection.chosen_individual];
+}
+
+void Reselect(Selection& selection, const StudentData& data) {
+  selection.chosen_individual.reset();
+  selection.sample_count = 0;
+  if (data.count() == 0) return;
+  if (selection.individual_switch) FindIndividual(selection, data);
+  if (selection.sample_switch) BuildSample(selection, data);
+}
+
+void BeginRun(Selection& selection) {
+  selection.chosen_individual.reset();
+  selection.totals_e_before_run = selection.Totals(Series::kE);
+}
+
+void MakeRunIndividual(Selection& selection, const StudentData& data, std::size_t k) {
+  selection.chosen_individual = k;
+  const bool tolerance = data.students[k].spelling_tolerance;
+  selection.totals[Slot(Series::kE)] = selection.totals_e_by_tolerance[tolerance ? 1 : 0];
+}
+
+void EndRun(Selection& selection, const StudentData& data) {
+  selection.totals[Slot(Series::kE)] = std::move(selection.totals_e_before_run);
+  selection.totals_e_before_run.clear();
+  selection.chosen_individual.reset();
+  if (selection.individual_switch) FindIndividual(selection, data);
 }
 
 }  // namespace taviro

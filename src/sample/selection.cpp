@@ -1,17 +1,28 @@
 #include "sample/selection.hpp"
 
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
 
 namespace taviro {
 
-std::string SexLabel(int item) {
+char SexOfItem(int item) {
   switch (item) {
     case 1:
-      return Cp("masculin   M");
+      return 'M';
     case 2:
-      return Cp("féminin    F");
+      return 'F';
     default:
-      return Cp("indifférent ");
+      return kAnySex;
+  }
+}
+
+std::string SexLabel(char sex) {
+  switch (sex) {
+    case 'M':
+      return Cp("masculin   ");
+    case 'F':
+      return Cp("féminin    ");
+    default:
+      return Cp("indifférent");
   }
 }
 

@@ -27,15 +27,20 @@ struct SessionTotal {
 
 inline constexpr int kNoFilter = 14;
 
-// The three sex labels, CP850: "masculin   M", "féminin    F", "indifférent ".
-std::string SexLabel(int item);  // item 1 to 3
+// The sex criterion: 'M', 'F', or a blank for any.
+inline constexpr char kAnySex = ' ';
+// The sex of item 1 to 3 of the sex menu (Masculin, Féminin, Indifférent).
+char SexOfItem(int item);
+// How the criterion is shown, 11 CP850 characters: "masculin   ", "féminin    ",
+// "indifférent".
+std::string SexLabel(char sex);
 
 struct Selection {
   bool individual_switch = false;
   std::string chosen_name;                       // 30 bytes as in Student::name, or empty
   std::optional<std::size_t> chosen_individual;  // index into StudentData::students
   bool sample_switch = false;
-  std::string sex_label = SexLabel(3);  // 12 CP850 bytes; the 12th is the sex code (blank = any)
+  char sex = kAnySex;
   Range year{0, 99};
   Range csp{1, 9};
   Range level{1, 5};
@@ -47,6 +52,9 @@ struct Selection {
   // tolerance (index: spelling_tolerance). The automatic run sets each student beside
   // the students who work under his own tolerance.
   std::array<std::vector<SessionTotal>, 2> totals_e_by_tolerance;
+  // The series E totals as the selection built them, kept while the automatic run
+  // changes them.
+  std::vector<SessionTotal> totals_e_before_run;
 
   const std::vector<SessionTotal>& Totals(Series s) const { return totals[Slot(s)]; }
 };

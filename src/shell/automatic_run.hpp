@@ -1,6 +1,8 @@
 // The automatic run and its two choice commands.
 #pragma once
 
+#include "data/student.hpp"
+
 namespace taviro {
 
 struct App;
@@ -9,9 +11,7 @@ void ChooseTables(App& app);
 void ChooseHistograms(App& app);
 void AutomaticRun(App& app);
 
-// During the automatic run: reads the keys typed ahead and remembers an Esc among them
-// in the printer state. True once the run has been asked to stop; the pager then
-// prints no further page and the run ends after the current one.
-bool AutomaticStopRequested(App& app);
+// The tables and histograms chosen for the run of one series, for the current student.
+void RunSeriesReports(App& app, Series series);
 
 }  // namespace taviro

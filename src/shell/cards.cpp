@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app.hpp"
-#include "shell/pager.hpp"
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
+#include "report/pager.hpp"
+#include "shell/app.hpp"
 #include "textui/format.hpp"
 
 namespace taviro {
@@ -45,7 +45,7 @@ void SampleDescription(App& app) {
   const Writer w{app.ui};
   w.Title(5, 3, " Echantillon étudié ");
   w.Label(7, 4, "Sexe :");
-  w.Value(7, 11, sel.sex_label.substr(0, 11));
+  w.Value(7, 11, SexLabel(sel.sex));
   w.Label(8, 4, "Année de naissance :");
   w.Value(8, 25, RangeText(sel.year, 1900));
   w.Label(9, 4, "CSP  :");

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "codepage/cp850.hpp"
+#include "dialogs/dialogs.hpp"
+#include "shell/app.hpp"
+#include "textui/fatal_stop.hpp"
 #include "textui/pick.hpp"
 
 namespace taviro {
@@ -31,16 +32,8 @@ void ShowNameList(App& app, const NameList& list) {
   }
   WriteStatus(ui, Cp(list.count_message) + std::to_string(list.count));
 
-  PickRequest request;
-  request.item_text = [&list](int i) {
-    return " " + list.names[static_cast<std::size_t>(i - 1)] + " ";
-  };
-  request.count = static_cast<int>(list.count);
-  request.rect = {16, 8, 50, 17};
-  request.framed = true;
-  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
-  request.header = Cp(list.header);
-  request.search = true;
+  const PickRequest request =
+      NamePick(ui, list.names, list.count, {16, 8, 50, 17}, Cp(list.header));
 
   int current = 1;
   int first = 1;
@@ -62,13 +55,16 @@ void ListAllNames(App& app) {
 }
 
 void ListSampleNames(App& app) {
-  Selection& selection = app.selection;
+  const Selection& selection = app.selection;
   const std::size_t count =
       std::min<std::size_t>(selection.sample_count, selection.sample_names.size());
-  // Byte order: std::string compares its characters as unsigned values.
-  std::sort(selection.sample_names.begin(),
-            selection.sample_names.begin() + static_cast<std::ptrdiff_t>(count));
-  ShowNameList(app, {selection.sample_names, count, " Echantillon vide.",
+  // A sorted copy: the sample keeps its admission order. Byte order: std::string
+  // compares its characters as unsigned values.
+  std::vector<std::string> names(
+      selection.sample_names.begin(),
+      selection.sample_names.begin() + static_cast<std::ptrdiff_t>(count));
+  std::sort(names.begin(), names.end());
+  ShowNameList(app, {names, count, " Echantillon vide.",
                      " Nombre d'élèves dans l'échantillon : ", " Echantillon "});
 }
 

@@ -1,116 +1,28 @@
 #include "shell/main_loop.hpp"
 
-#include "app.hpp"
-#include "data/load_files.hpp"
-#include "histograms/scale_command.hpp"
-#include "histograms/series_charts.hpp"
+#include "codepage/cp850.hpp"
+#include "dialogs/dialogs.hpp"
 #include "platform/record_file.hpp"
-#include "sample/criteria_screen.hpp"
-#include "sample/filter_commands.hpp"
-#include "shell/automatic_run.hpp"
-#include "shell/cards.hpp"
-#include "shell/lists.hpp"
+#include "shell/app.hpp"
+#include "shell/commands.hpp"
+#include "shell/main_window.hpp"
 #include "shell/start_up.hpp"
-#include "tables/tables.hpp"
-#include "textui/cp850.hpp"
-#include "textui/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
 
 namespace taviro {
 
-namespace {
-
-void ShowAllTables(App& app) {
-  ShowTableT(app);
-  ShowTableA(app);
-  ShowTableB(app);
-  ShowTableC(app);
-  ShowTableD(app);
-  ShowTableE(app);
-  ShowTableF(app);
-}
-
-void ShowAllCharts(App& app) {
-  ChartSeriesT(app);
-  ChartSeriesA(app);
-  ChartSeriesB(app);
-  ChartSeriesC(app);
-  ChartSeriesD(app);
-  ChartSeriesE(app);
-  ChartSeriesF(app);
-}
-
-// Résultats > Tous: the description and the card in the main window, then the seven
-// tables on the whole screen.
-void ShowEverything(App& app) {
-  SampleDescription(app);
-  StudentCard(app);
-  app.ui.windows.EraseTop(app.ui.screen);
-  app.ui.frame = kMenuFrame;
-  ShowAllTables(app);
-}
-
-void ShowFiches(App& app) {
-  SampleDescription(app);
-  StudentCard(app);
-}
-
-using Handler = void (*)(App&);
-
-// Command code to handler; codes that only open submenus have none.
-constexpr Handler kHandlers[] = {
-    ScaleCommand,      // 0
-    LoadFiles,         // 1
-    EditCriteria,      // 2
-    ChooseTables,      // 3
-    ChooseHistograms,  // 4
-    RemoveFilter,      // 5
-    ChangeFilter,      // 6
-    AutomaticRun,      // 7
-    ListAllNames,      // 8
-    ListSampleNames,   // 9
-    ShowEverything,    // 10
-    ShowTableT,        // 11
-    ShowTableA,        // 12
-    ShowTableB,        // 13
-    ShowTableC,        // 14
-    ShowTableD,        // 15
-    ShowTableE,        // 16
-    ShowTableF,        // 17
-    ShowFiches,        // 18
-    nullptr,           // 19
-    ShowAllCharts,     // 20
-    ChartSeriesT,      // 21
-    ChartSeriesA,      // 22
-    ChartSeriesB,      // 23
-    ChartSeriesC,      // 24
-    ChartSeriesD,      // 25
-    ChartSeriesE,      // 26
-    ChartSeriesF,      // 27
-};
-
-// Puts the main window back on the screen with its interior cleared.
-void RedisplayMainWindow(App& app) {
-  Ui& ui = app.ui;
-  const WindowHandle main_window = app.menus.main_window;
-  if (ui.windows.IsShown(main_window)) ui.windows.EraseTop(ui.screen);
-  if (!ui.windows.Display(ui.screen, main_window)) FatalStop(ui, OutOfMemoryMessage());
-}
-
-}  // namespace
-
 void Dispatch(App& app, int code) {
-  if (code < 0 || code >= static_cast<int>(std::size(kHandlers))) return;
-  if (const Handler handler = kHandlers[code]) handler(app);
+  if (const Command* command = CommandOfCode(code)) command->handler(app);
 }
 
 bool ExitConfirmation(App& app) {
   Ui& ui = app.ui;
   BlankRow(ui, 25, 1);
   ui.frame = kMenuFrame;
-  const WindowHandle window = OpenMessageWindow(ui, {25, 11, 55, 14});
-  ui.screen.WindowWrite(Cp("  Demande de retour au DOS.  "), 1, 1, ui.Colour(9));
-  ui.screen.WindowWrite(Cp("  Confirmation :   Oui  Non  "), 2, 1, ui.Colour(9));
-  bool answer = OuiNonChoice(ui, 13, 44, 49);
+  const Question question{
+      {25, 11, 55, 14}, 1, "  Demande de retour au DOS.  ", "  Confirmation :   Oui  Non  "};
+  const WindowHandle window = ShowQuestion(ui, question);
+  bool answer = ChooseAnswer(ui, question);
   if (answer) {
     ui.screen.WindowWrite(Cp("  Mettez la dsk DOS en <A>   "), 1, 1, ui.Colour(9));
     ui.screen.WindowWrite(Cp("  et tapez sur une touche.   "), 2, 1, ui.Colour(9));
@@ -136,16 +48,18 @@ void MainLoop(App& app) {
     const int code = choice.code;
     bool exit_answer = false;
     if (choice.key == key::kEnter) {
-      if (code > 9) {
+      const Command* command = CommandOfCode(code);
+      const Staging staging = command != nullptr ? command->staging : Staging::kBesideMenu;
+      if (staging != Staging::kBesideMenu) {
         app.menus.main.Erase(ui, false);
         BlankRow(ui, 1, 1);
       }
-      if (code > 10 && code != 18) ui.windows.EraseTop(ui.screen);
+      if (staging == Staging::kFullScreen) TakeOffMainWindow(app);
       BlankRow(ui, 25, 1);
       ui.frame = kMenuFrame;
-      Dispatch(app, code);
-      if (code > 9 && code != 18) {
-        RedisplayMainWindow(app);
+      if (command != nullptr) command->handler(app);
+      if (staging == Staging::kFullScreen || staging == Staging::kMainWindowThenFullScreen) {
+        ShowMainWindow(app);
         BlankRow(ui, 1, 8);
       }
     } else if (choice.key == key::kEsc) {
@@ -162,7 +76,7 @@ void RunProgram(App& app) {
   BuildMenusAndState(app);
   MainLoop(app);
   app.menus.main.Erase(ui, false);
-  if (ui.windows.IsShown(app.menus.main_window)) ui.windows.EraseTop(ui.screen);
+  TakeOffMainWindow(app);
   ui.windows.Dispose(app.menus.main_window);
   ui.screen.SetWindow(kWholeScreen);
   ui.screen.set_text_attr(ui.startup_attr);

@@ -2,13 +2,9 @@
 // state and the main window.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 namespace taviro {
 
 struct App;
-struct PrinterState;
 struct Ui;
 
 // Fills the colour table from the colour set, or the monochrome set on a monochrome
@@ -19,7 +15,5 @@ void SetColourTable(Ui& ui);
 void ShowStartUpScreen(App& app);
 // Menus, printer settings (IMP.DAT), start-up state and the main window.
 void BuildMenusAndState(App& app);
-// Reads IMP.DAT into the printer settings; a missing or unusable file changes nothing.
-void ReadPrinterSettings(const std::string& path, PrinterState& printer);
 
 }  // namespace taviro

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "app.hpp"
-#include "shell/pager.hpp"
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
+#include "report/pager.hpp"
+#include "report/report_context.hpp"
 #include "textui/format.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -23,8 +24,9 @@ std::string CategoryPercentage(unsigned count, unsigned long total) {
 
 }  // namespace
 
-void ShowErrorCategories(App& app, const Student& student, const SeriesCBlock& block) {
-  Ui& ui = app.ui;
+void ShowErrorCategories(const ReportContext& report, const Student& student,
+                         const SeriesCBlock& block) {
+  Ui& ui = report.ui;
   Screen& screen = ui.screen;
   screen.Clear();
   screen.FastWrite(Cp(" série C "), 1, 2, ui.Colour(9));
@@ -57,7 +59,7 @@ void ShowErrorCategories(App& app, const Student& student, const SeriesCBlock& b
     }
   }
   screen.DrawFrame(Rect{1, 3, 63, 15}, kMenuFrame, kFrameAttr);
-  Pager(app);
+  Pager(report);
 }
 
 }  // namespace taviro

@@ -6,9 +6,10 @@
 
 namespace taviro {
 
-struct App;
+struct ReportContext;
 
 // Draws the page of the student's series C block and hands it to the pager.
-void ShowErrorCategories(App& app, const Student& student, const SeriesCBlock& block);
+void ShowErrorCategories(const ReportContext& report, const Student& student,
+                         const SeriesCBlock& block);
 
 }  // namespace taviro

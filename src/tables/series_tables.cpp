@@ -1,32 +1,41 @@
-// The seven series tables: each declares its titles, values and masks; the table engine
-// draws them.
+// The seven series tables: each declares its titles; its values and masks come from the
+// catalogue, and the table engine draws them.
 #include "tables/tables.hpp"
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "data/catalogue.hpp"
+#include "report/report_context.hpp"
 #include "tables/error_categories.hpp"
 #include "tables/table_engine.hpp"
-#include "textui/cp850.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
 namespace {
 
-double Real(unsigned value) {
-  return static_cast<double>(value);
-}
-
-// Takes the chosen individual's sessions of the series as rows of stored values.
-template <typename Session, typename Values>
-void TakeSessions(SeriesTable& table, const std::vector<Session>& sessions, Values values) {
-  for (const Session& session : sessions) table.individual_rows.push_back(values(session));
-  table.individual_has_list = !sessions.empty();
+// The series' measures and the chosen individual's sessions, from the catalogue.
+SeriesTable TableOf(const ReportContext& report, Series series) {
+  SeriesTable table;
+  table.series = series;
+  const SeriesEntry& entry = SeriesOf(series);
+  for (const Field& field : entry.fields) {
+    table.measures.push_back({field.individual_mask, field.sample_mask, field.shown_factor});
+  }
+  if (const Student* individual = report.Individual()) {
+    for (std::size_t k = 0; k < individual->Sessions(series); ++k) {
+      std::vector<double>& row = table.individual_rows.emplace_back();
+      for (const Field& field : entry.fields) row.push_back(field.value(*individual, k));
+    }
+    table.individual_has_list = HasList(*individual, series);
+  }
+  return table;
 }
 
 // The chosen individual's spelling tolerance: it decides which students the E means cover.
-void WriteTolerance(App& app) {
-  const Student* individual = app.Individual();
+void WriteTolerance(const ReportContext& report) {
+  const Student* individual = report.Individual();
   if (individual == nullptr) return;
-  Ui& ui = app.ui;
+  Ui& ui = report.ui;
   if (individual->spelling_tolerance) {
     ui.screen.FastWrite(Cp("Tolérance orthographique"), 1, 16, ui.Colour(1));
   } else {
@@ -37,129 +46,99 @@ void WriteTolerance(App& app) {
 
 }  // namespace
 
-void ShowTableT(App& app) {
-  SeriesTable table;
-  table.series = Series::kT;
+void ShowTableT(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kT);
   table.plan_and_count = false;
-  table.measures = {{"#####", "#####", 10}, {"###", "###"}, {"###", "###"}, {"###", "###"}};
   table.titles = {{
       {"vit", "compr", "eff ", "pond"},
       {"vit", "compr", "eff ", "pond"},
       {"vit", "compr", "eff ", "pond", "vit", "compr", "eff ", "pond"},
   }};
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_t, [](const SessionT& s) {
-      return std::vector<double>{Real(s.speed), Real(s.comprehension), Real(s.efficiency),
-                                 Real(s.weighted_efficiency)};
-    });
-  }
-  ShowSeriesTable(app, table);
+  ShowSeriesTable(report, table);
 }
 
-void ShowTableA(App& app) {
-  SeriesTable table;
-  table.series = Series::kA;
-  table.measures = {{"##", "##.#"}, {"###", "###"}};
+void ShowTableA(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kA);
   table.titles = {{
       {"plan", "vitesse", "score", "nombre"},
       {"plan", "vitesse", "score"},
       {"plan", "vitesse", "score", "vitesse", "score", "nombre "},
   }};
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_a, [](const SessionA& s) {
-      return std::vector<double>{Real(s.speed), Real(s.score)};
-    });
-  }
-  ShowSeriesTable(app, table);
+  ShowSeriesTable(report, table);
 }
 
-void ShowTableB(App& app) {
-  SeriesTable table;
-  table.series = Series::kB;
-  table.measures = {{"#####", "#####", 10}};
+void ShowTableB(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kB);
   table.titles = {{
       {"plan", "vitesse", "nombre"},
       {"plan", "vitesse"},
       {"plan", "vitesse", "vitesse", " nombre"},
   }};
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_b,
-                 [](const SessionB& s) { return std::vector<double>{Real(s.speed)}; });
-  }
-  ShowSeriesTable(app, table);
+  ShowSeriesTable(report, table);
 }
 
-void ShowTableC(App& app) {
-  SeriesTable table;
-  table.series = Series::kC;
-  table.measures = {{"##", "##.#"}, {"##", "##.#"}};
+void ShowTableC(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kC);
   table.titles = {{
       {"plan", "vitesse", "erreurs ", "nombre"},
       {"plan", "vitesse", "erreurs "},
       {"plan", "vitesse", "erreurs ", "vitesse", " erreurs", "nombre "},
   }};
-  const Student* individual = app.Individual();
-  const SeriesCBlock* block =
-      individual != nullptr && individual->results_c ? &*individual->results_c : nullptr;
-  if (block != nullptr) {
-    TakeSessions(table, block->first_result, [](const SessionC& s) {
-      return std::vector<double>{Real(s.speed), Real(s.errors)};
-    });
-    // The block itself makes the list count as not empty.
-    table.individual_has_list = true;
+  ShowSeriesTable(report, table);
+  const Student* individual = report.Individual();
+  if (individual != nullptr && individual->results_c) {
+    ShowErrorCategories(report, *individual, *individual->results_c);
   }
-  ShowSeriesTable(app, table);
-  if (block != nullptr) ShowErrorCategories(app, *individual, *block);
 }
 
-void ShowTableD(App& app) {
-  SeriesTable table;
-  table.series = Series::kD;
-  table.measures = {{"###", "###"}};
+void ShowTableD(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kD);
   table.titles = {{
       {"plan", "pourcentage", "nombre"},
       {"plan", "pourcentage"},
       {"plan", "pourcentage", " pourcentage", " nombre"},
   }};
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_d,
-                 [](const SessionD& s) { return std::vector<double>{Real(s.percentage)}; });
-  }
-  ShowSeriesTable(app, table);
+  ShowSeriesTable(report, table);
 }
 
-void ShowTableE(App& app) {
-  SeriesTable table;
-  table.series = Series::kE;
-  table.measures = {{"###", "###"}, {"###", "###"}};
+void ShowTableE(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kE);
   table.titles = {{
       {"plan", "score", "% auteur  ", "nombre"},
       {"plan", "score", "% auteur  "},
       {"plan", "score", "% auteur  ", "score", "% auteur  ", "nombre "},
   }};
   table.after_header = WriteTolerance;
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_e, [](const SessionE& s) {
-      return std::vector<double>{Real(s.score), Real(s.author_percentage)};
-    });
-  }
-  ShowSeriesTable(app, table);
+  ShowSeriesTable(report, table);
 }
 
-void ShowTableF(App& app) {
-  SeriesTable table;
-  table.series = Series::kF;
-  table.measures = {{"##", "##.#"}};
+void ShowTableF(const ReportContext& report) {
+  SeriesTable table = TableOf(report, Series::kF);
   table.titles = {{
       {"plan", "vitesse", "nombre"},
       {"plan", "vitesse"},
       {"plan", "vitesse", "vitesse", " nombre"},
   }};
-  if (const Student* individual = app.Individual()) {
-    TakeSessions(table, individual->results_f,
-                 [](const SessionF& s) { return std::vector<double>{Real(s.speed)}; });
+  ShowSeriesTable(report, table);
+}
+
+void ShowTable(const ReportContext& report, Series series) {
+  switch (series) {
+    case Series::kT:
+      return ShowTableT(report);
+    case Series::kA:
+      return ShowTableA(report);
+    case Series::kB:
+      return ShowTableB(report);
+    case Series::kC:
+      return ShowTableC(report);
+    case Series::kD:
+      return ShowTableD(report);
+    case Series::kE:
+      return ShowTableE(report);
+    case Series::kF:
+      return ShowTableF(report);
   }
-  ShowSeriesTable(app, table);
 }
 
 }  // namespace taviro

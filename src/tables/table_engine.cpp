@@ -1,9 +1,10 @@
 #include "tables/table_engine.hpp"
 
-#include "app.hpp"
-#include "shell/pager.hpp"
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
+#include "report/pager.hpp"
+#include "report/report_context.hpp"
 #include "textui/format.hpp"
+#include "textui/ui.hpp"
 
 namespace taviro {
 
@@ -20,8 +21,8 @@ int RoundedWidth(double w) {
   return static_cast<int>(RoundToLong(w));
 }
 
-void DrawFrames(App& app, TableMode mode, int bottom) {
-  Screen& screen = app.ui.screen;
+void DrawFrames(const ReportContext& report, TableMode mode, int bottom) {
+  Screen& screen = report.ui.screen;
   screen.DrawFrame(Rect{2, 4, 40, bottom}, kMenuFrame, kFrameAttr);
   if (mode == TableMode::kSideBySide) {
     screen.DrawFrame(Rect{41, 4, 79, bottom}, kMenuFrame, kFrameAttr);
@@ -30,13 +31,13 @@ void DrawFrames(App& app, TableMode mode, int bottom) {
 
 // Writes a row's cells one after the other, rw columns apart.
 struct RowWriter {
-  App& app;
+  const ReportContext& report;
   int row;
   double w;
   int col = kLeftStart;
 
   void Cell(double value, std::string_view mask) {
-    WriteTableCell(app, col, row, value, w, mask);
+    WriteTableCell(report, col, row, value, w, mask);
     col += RoundedWidth(w);
   }
 };
@@ -66,14 +67,14 @@ int TitleColumn(TableMode mode, int n, int i) {
   return kLeftStart + RoundedWidth((i - 1) * w);
 }
 
-double DrawTableHeader(App& app, char letter, TableMode mode,
+double DrawTableHeader(const ReportContext& report, char letter, TableMode mode,
                        const std::vector<std::string>& titles) {
-  Ui& ui = app.ui;
+  Ui& ui = report.ui;
   ui.screen.Clear();
   ui.screen.FastWrite(Cp(" série ") + letter + " ", 1, 2, ui.Colour(9));
   int caption_col = kLeftStart;
   if (mode != TableMode::kSampleOnly) {
-    if (const Student* individual = app.Individual()) {
+    if (const Student* individual = report.Individual()) {
       ui.screen.FastWrite(Centre(DisplayName(individual->name), kCaptionWidth), 5, caption_col,
                           ui.Colour(9));
     }
@@ -92,9 +93,10 @@ double DrawTableHeader(App& app, char letter, TableMode mode,
   return w;
 }
 
-void WriteTableCell(App& app, int col, int row, double value, double w, std::string_view mask) {
-  app.ui.screen.FastWrite(Centre(FormatMask(value, mask), RoundedWidth(w)), row, col,
-                          app.ui.Colour(1));
+void WriteTableCell(const ReportContext& report, int col, int row, double value, double w,
+                    std::string_view mask) {
+  report.ui.screen.FastWrite(Centre(FormatMask(value, mask), RoundedWidth(w)), row, col,
+                             report.ui.Colour(1));
 }
 
 void PlanCounters::Advance() {
@@ -105,10 +107,10 @@ void PlanCounters::Advance() {
   }
 }
 
-void ShowSeriesTable(App& app, const SeriesTable& table) {
-  const Student* individual = app.Individual();
-  const std::vector<SessionTotal>& totals = app.selection.Totals(table.series);
-  const unsigned sample_count = app.selection.sample_count;
+void ShowSeriesTable(const ReportContext& report, const SeriesTable& table) {
+  const Student* individual = report.Individual();
+  const std::vector<SessionTotal>& totals = report.selection.Totals(table.series);
+  const unsigned sample_count = report.selection.sample_count;
   const auto mode = ChooseTableMode(individual != nullptr && table.individual_has_list,
                                     sample_count, totals.empty());
   if (!mode) return;
@@ -119,8 +121,8 @@ void ShowSeriesTable(App& app, const SeriesTable& table) {
   }
   const char letter = SeriesLetter(table.series);
   auto header = [&] {
-    const double width = DrawTableHeader(app, letter, *mode, titles);
-    if (table.after_header != nullptr) table.after_header(app);
+    const double width = DrawTableHeader(report, letter, *mode, titles);
+    if (table.after_header != nullptr) table.after_header(report);
     return width;
   };
 
@@ -138,13 +140,13 @@ void ShowSeriesTable(App& app, const SeriesTable& table) {
   while (next_individual < individual_rows || next_total < sample_rows) {
     if (table.plan_and_count) plan.Advance();
     if (row == kLastDataRow) {
-      DrawFrames(app, *mode, kLastDataRow + 1);
-      Pager(app);
+      DrawFrames(report, *mode, kLastDataRow + 1);
+      Pager(report);
       header();
       row = kFirstDataRow - 1;
     }
     ++row;
-    RowWriter cells{app, row, w};
+    RowWriter cells{report, row, w};
     if (table.plan_and_count) cells.Cell(plan.Value(), "##.#");
     if (*mode != TableMode::kSampleOnly) {
       if (next_individual < individual_rows) {
@@ -164,8 +166,8 @@ void ShowSeriesTable(App& app, const SeriesTable& table) {
       if (table.plan_and_count) cells.Cell(total.count, "###");
     }
   }
-  DrawFrames(app, *mode, row + 1);
-  Pager(app);
+  DrawFrames(report, *mode, row + 1);
+  Pager(report);
 }
 
 }  // namespace taviro

@@ -13,7 +13,7 @@
 
 namespace taviro {
 
-struct App;
+struct ReportContext;
 
 enum class TableMode : std::uint8_t {
   kSampleOnly = 0,
@@ -34,11 +34,12 @@ int TitleColumn(TableMode mode, int n, int i);
 
 // Clears the screen and draws the title line, the captions and the column titles (CP850,
 // n of them). Returns the column width w.
-double DrawTableHeader(App& app, char letter, TableMode mode,
+double DrawTableHeader(const ReportContext& report, char letter, TableMode mode,
                        const std::vector<std::string>& titles);
 // The value through the mask, centred in the rounded width, in colour 1. The caller moves
 // the column on.
-void WriteTableCell(App& app, int col, int row, double value, double w, std::string_view mask);
+void WriteTableCell(const ReportContext& report, int col, int row, double value, double w,
+                    std::string_view mask);
 
 // The "plan" column: each session is a half-plan, two half-plans make a plan.
 struct PlanCounters {
@@ -71,11 +72,11 @@ struct SeriesTable {
   // The chosen individual's stored values, one row per session, in measure order.
   std::vector<std::vector<double>> individual_rows;
   // Drawn after every header (the series E tolerance lines).
-  void (*after_header)(App&) = nullptr;
+  void (*after_header)(const ReportContext&) = nullptr;
 };
 
 // Draws the whole table page by page through the pager; returns at once, leaving the
 // screen alone, when there is nothing to show.
-void ShowSeriesTable(App& app, const SeriesTable& table);
+void ShowSeriesTable(const ReportContext& report, const SeriesTable& table);
 
 }  // namespace taviro

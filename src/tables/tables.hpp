@@ -1,16 +1,20 @@
 // The result tables of the seven series.
 #pragma once
 
+#include "data/student.hpp"
+
 namespace taviro {
 
-struct App;
+struct ReportContext;
 
-void ShowTableT(App& app);
-void ShowTableA(App& app);
-void ShowTableB(App& app);
-void ShowTableC(App& app);
-void ShowTableD(App& app);
-void ShowTableE(App& app);
-void ShowTableF(App& app);
+void ShowTableT(const ReportContext& report);
+void ShowTableA(const ReportContext& report);
+void ShowTableB(const ReportContext& report);
+void ShowTableC(const ReportContext& report);
+void ShowTableD(const ReportContext& report);
+void ShowTableE(const ReportContext& report);
+void ShowTableF(const ReportContext& report);
+// The table of a series.
+void ShowTable(const ReportContext& report, Series series);
 
 }  // namespace taviro

@@ -17,4 +17,13 @@ KeyCode ReadMovementKey(Ui& ui) {
   return next;
 }
 
+KeyCode KeyCharacter(KeyCode k) {
+  return key::IsExtended(k) ? 0 : k;
+}
+
+KeyCode KeyWait(Ui& ui) {
+  ui.DropTypedKeys();
+  return KeyCharacter(ui.ReadKeyCode());
+}
+
 }  // namespace taviro

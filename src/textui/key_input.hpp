@@ -1,4 +1,4 @@
-// Key reading shared by the menus and the pick window.
+// Key reading shared by the menus, the pick window, the pager and the disk prompt.
 #pragma once
 
 #include "platform/terminal.hpp"
@@ -14,5 +14,12 @@ bool IsCharacterKey(KeyCode k);
 // Reads one key; the two-key commands Ctrl-Q Ctrl-R and Ctrl-Q Ctrl-C (or R, C) come
 // back as Home and End. Any other key after Ctrl-Q is taken as itself.
 KeyCode ReadMovementKey(Ui& ui);
+
+// The character of a key as the keyboard gives it: an extended key reads as 0.
+KeyCode KeyCharacter(KeyCode k);
+
+// Drops the keys typed ahead, waits for one key and returns its character (0 for an
+// extended key).
+KeyCode KeyWait(Ui& ui);
 
 }  // namespace taviro

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "codepage/letter_case.hpp"
 #include "textui/key_input.hpp"
-#include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "codepage/letter_case.hpp"
 #include "platform/terminal.hpp"
 #include "textui/key_input.hpp"
-#include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {

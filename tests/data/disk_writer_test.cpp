@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "codepage/cp850.hpp"
 #include "data/result_file.hpp"
 #include "platform/record_file.hpp"
 #include "support/temp_dir.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {

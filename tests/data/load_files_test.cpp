@@ -13,9 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "codepage/cp850.hpp"
 #include "disk_writer.hpp"
+#include "shell/main_loop.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -324,7 +325,7 @@ TEST_F(LoadFilesTest, NonKeepsEverything) {
   app.selection.chosen_name = NameOf(DiskStudent(2, "S2"));
   app.selection.sample_switch = true;
   t.terminal.Type({kSpace, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   ASSERT_EQ(app.selection.chosen_individual, 1u);
   const std::vector<std::string> names = LoadedNames();
   const std::vector<std::string> roster = app.data.roster_names;
@@ -333,7 +334,7 @@ TEST_F(LoadFilesTest, NonKeepsEverything) {
   ASSERT_EQ(sample_count, 3u);
 
   t.terminal.Type({key::kRight, key::kEnter});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   // The confirmation: " Oui " chosen first, then " Non " after the Right arrow.
   EXPECT_EQ(ShownAt(2, 12, 20, 39), " La saisie précédente va être détruite.");
   EXPECT_EQ(ShownAt(2, 13, 20, 39), "       Confirmation :   Oui  Non       ");
@@ -361,12 +362,12 @@ TEST_F(LoadFilesTest, OuiThenEscLeavesNothing) {
   app.selection.chosen_name = NameOf(DiskStudent(2, "S2"));
   app.selection.sample_switch = true;
   t.terminal.Type({kSpace, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   ASSERT_TRUE(app.selection.chosen_individual);
   ASSERT_EQ(app.selection.sample_count, 3u);
 
   t.terminal.Type({key::kEnter, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   EXPECT_EQ(app.data.count(), 0u);
   EXPECT_TRUE(app.data.roster_names.empty());
   EXPECT_FALSE(app.selection.chosen_individual);
@@ -381,14 +382,14 @@ TEST_F(LoadFilesTest, TheIndividualIsLookedUpAgainAmongTheNewStudents) {
   app.selection.chosen_name = NameOf(d.students[2]);
   Write(d);
   t.terminal.Type({kSpace, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   EXPECT_EQ(app.selection.chosen_individual, 2u);
   EXPECT_EQ(app.selection.sample_count, 4u);
 
   // A disk without that name: no chosen individual.
   Write(NumberedDisk(5, 6));
   t.terminal.Type({key::kEnter, kSpace, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   EXPECT_EQ(app.data.count(), 2u);
   EXPECT_FALSE(app.selection.chosen_individual);
   EXPECT_EQ(app.selection.sample_count, 2u);
@@ -411,7 +412,7 @@ TEST_F(LoadFilesTest, AStudentWithoutSeriesEIsTakenWithTolerance) {
   app.selection.chosen_name = NameOf(d.students[0]);
   app.selection.sample_switch = true;
   t.terminal.Type({kSpace, key::kEsc});
-  LoadFiles(app);
+  Dispatch(app, 1);  // as the menu runs it, choosing again after
   ASSERT_EQ(app.selection.chosen_individual, 0u);
   EXPECT_TRUE(app.Individual()->results_e.empty());
   EXPECT_TRUE(app.Individual()->spelling_tolerance);

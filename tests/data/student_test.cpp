@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
 
 namespace taviro {
 namespace {

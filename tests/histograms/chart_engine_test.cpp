@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(ScaleFixture, RoundsBothBoundsAndShowsTheNewScale) {
 
   // The chart of measure 3 then has the two labels 7 and 0.
   t.app.ui.windows.EraseTop(t.app.ui.screen);
-  DrawChartFrame(t.app, MakeChartRequest(t.app, Measure(3)));
+  DrawChartFrame(t.app, MakeChartRequest(t.app, 3));
   for (int row = 4; row <= 24; ++row) {
     const std::string expected = row == 4 ? "     7_" : row == 24 ? "     0_" : "       ";
     EXPECT_EQ(t.TextAt(row, 1, 7), expected) << "row " << row;

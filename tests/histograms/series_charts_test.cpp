@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
 #include "sample/sample.hpp"
+#include "shell/app.hpp"
+#include "shell/automatic_run.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ChartsFixture, EachMeasureTakesItsFieldSumFactorAndScale) {
       {9, 'E', "score", 11, 66, 70, 1},      {10, 'F', "vitesse", 13, 14, 9, 1},
   };
   for (const MeasureCase& c : cases) {
-    const ChartRequest r = MakeChartRequest(t.app, Measure(c.number));
+    const ChartRequest r = MakeChartRequest(t.app, c.number);
     EXPECT_EQ(r.series_letter, c.letter) << c.number;
     EXPECT_EQ(r.title, Cp(c.title)) << c.number;
     EXPECT_EQ(LabelColumn(r), c.label_column) << c.number;
@@ -103,10 +104,7 @@ TEST_F(ChartsFixture, NothingToShowDrawsNothingAndWaitsForNoKey) {
   // Session totals without a sample count are not shown.
   SetTotals(Series::kA, {{1, {5, 5}}});
   const ScreenCells before = t.screen().cells();
-  for (auto chart : {ChartSeriesT, ChartSeriesA, ChartSeriesB, ChartSeriesC, ChartSeriesD,
-                     ChartSeriesE, ChartSeriesF}) {
-    chart(t.app);
-  }
+  for (const Series series : kAllSeries) ChartSeries(t.app, series);
   EXPECT_EQ(t.terminal.reads, 0);
   EXPECT_TRUE(t.clock.delays.empty());
   EXPECT_TRUE(t.screen().cells() == before);
@@ -118,7 +116,7 @@ TEST_F(ChartsFixture, IndividualAloneGivesSpeedThenScoreWithFullBlocksOnly) {
   s.results_a = {{6, 50}, {12, 100}};
   Choose(s);
   t.terminal.Type({' ', ' '});
-  ChartSeriesA(t.app);
+  ChartSeries(t.app, Series::kA);
   ASSERT_EQ(Pages().size(), 2u);
   EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
   EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
@@ -141,7 +139,7 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
   s.results_t = {{250, 0, 0, 0}};
   Choose(s);
   t.terminal.Type({' ', ' '});
-  ChartSeriesT(t.app);
+  ChartSeries(t.app, Series::kT);
   ASSERT_EQ(Pages().size(), 2u);
   // 2500 at 0..60000 (step 3000): less than a step but at least half of one.
   EXPECT_EQ(testing::TextAt(Pages()[0], 24, 10, 1), "█");
@@ -151,13 +149,10 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
 
 TEST_F(ChartsFixture, AutomaticRunChartsOnlyTheChosenMeasures) {
   Choose(EveryField());
-  t.app.printer.automatic_mode = true;
+  t.app.automatic_run.running = true;
   t.app.automatic.histograms[4] = true;
   t.app.automatic.any_histogram = true;
-  for (auto chart : {ChartSeriesT, ChartSeriesA, ChartSeriesB, ChartSeriesC, ChartSeriesD,
-                     ChartSeriesE, ChartSeriesF}) {
-    chart(t.app);
-  }
+  for (const Series series : kAllSeries) RunSeriesReports(t.app, series);
   EXPECT_EQ(t.terminal.reads, 0);
   const std::string& out = t.printer.bytes;
   // One printed page: the score chart of series A.
@@ -187,7 +182,7 @@ TEST_F(ChartsFixture, SeriesESampleCountsOnlyTheIndividualsTolerance) {
   ASSERT_EQ(t.app.selection.sample_count, 3u);
 
   t.terminal.Type(' ');
-  ChartSeriesE(t.app);
+  ChartSeries(t.app, Series::kE);
   ASSERT_EQ(Pages().size(), 1u);
   // Mean of 60 and 40 at 0..100 (step 5): 10 cells, rows 24 to 15.
   EXPECT_EQ(testing::TextAt(Pages()[0], 15, 11, 1), "▒");

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "codepage/cp850.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
+#include "shell/main_loop.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(CriteriaScreenTest, FirstDisplayShowsBothBoundsOfEqualIntervals) {
   Selection& sel = t.app.selection;
   sel.individual_switch = true;
   sel.chosen_name = Name30("DUPONT", "Anne");
-  sel.sex_label = SexLabel(2);
+  sel.sex = 'F';
   sel.year = {75, 80};
   sel.level = {5, 5};
   t.terminal.Type(key::kEsc);
@@ -191,7 +192,7 @@ TEST_F(CriteriaScreenTest, SexMenuSetsTheLabel) {
   EXPECT_EQ(TextAt(AtRead(5), 8, 31, 8), "Masculin");  // the sex menu from row 7
   EXPECT_EQ(testing::AttrAt(AtRead(6), 9, 31), t.Colour(5));
   ExpectValue(AtRead(7), 6, Value("féminin"));
-  EXPECT_EQ(t.app.selection.sex_label, SexLabel(2));
+  EXPECT_EQ(t.app.selection.sex, 'F');
 }
 
 TEST_F(CriteriaScreenTest, PickedNameBecomesTheChosenName) {
@@ -250,7 +251,7 @@ TEST_F(CriteriaScreenTest, LeavingLooksUpTheIndividualAndRebuildsTheSample) {
 
   // Both switches off: a name is shown, yet no individual and no sample.
   t.terminal.Type(key::kEsc);
-  EditCriteria(t.app);
+  Dispatch(t.app, 2);  // as the menu runs it, choosing again after
   ExpectValue(AtRead(0), 4, "DUPONT Anne");
   EXPECT_FALSE(sel.chosen_individual);
   EXPECT_EQ(sel.sample_count, 0u);
@@ -260,7 +261,7 @@ TEST_F(CriteriaScreenTest, LeavingLooksUpTheIndividualAndRebuildsTheSample) {
   Type(Item(1));
   Type(Item(3));
   Type({key::kEsc});
-  EditCriteria(t.app);
+  Dispatch(t.app, 2);  // as the menu runs it, choosing again after
   ExpectValue(AtRead(Reads() - 1), 3, Value("OUI"));
   ExpectValue(AtRead(Reads() - 1), 5, Value("OUI"));
   EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>{1});
@@ -269,7 +270,7 @@ TEST_F(CriteriaScreenTest, LeavingLooksUpTheIndividualAndRebuildsTheSample) {
 
   // Leaving again without a change gives the same sample.
   t.terminal.Type(key::kEsc);
-  EditCriteria(t.app);
+  Dispatch(t.app, 2);  // as the menu runs it, choosing again after
   EXPECT_EQ(sel.sample_count, 2u);
   EXPECT_EQ(sel.sample_names, names);
   EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>{1});

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/cp850.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(FilterCommandTest, RemoveFilterKeepsTheSampleUntilTheNextBuild) {
 struct MenuCase {
   KeyCode letter;
   int code;
-  void (*command)(App&);
+  void (*command)(const SampleContext&);
 };
 
 class FilterMenuTest : public ::testing::TestWithParam<MenuCase> {};

@@ -103,7 +103,7 @@ class SexCriterionTest : public ::testing::TestWithParam<SexCase> {};
 TEST_P(SexCriterionTest, ComparesTheCodeExactly) {
   const SexCase& c = GetParam();
   Selection selection;
-  selection.sex_label = SexLabel(c.item);
+  selection.sex = SexOfItem(c.item);
   Student student = MakeStudent("ELEVE", 1);
   student.sex = c.sex;
   EXPECT_EQ(MatchesCriteria(selection, student), c.matches)

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
 #include "data/load_files.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(AutomaticRunFixture, NonOrNoStudentChangesNothing) {
   EXPECT_TRUE(t.screen().cells() == before);
   EXPECT_EQ(t.app.menus.main.OpenDepth(), depth);
   EXPECT_TRUE(t.printer.bytes.empty());
-  EXPECT_FALSE(t.app.printer.automatic_mode);
+  EXPECT_FALSE(t.app.automatic_run.running);
 
   // The confirmation window as it asked.
   const ScreenCells& asked = t.terminal.screens_at_read.at(2);
@@ -161,7 +162,7 @@ TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.menus.main.OpenDepth(), 0) << "the main menu was erased";
   EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
-  EXPECT_FALSE(t.app.printer.automatic_mode);
+  EXPECT_FALSE(t.app.automatic_run.running);
   EXPECT_EQ(t.terminal.reads, 1) << "only the confirmation waited for a key";
 }
 
@@ -281,8 +282,8 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   EXPECT_TRUE(t.terminal.ScriptEmpty()) << "the Esc was read";
   EXPECT_LT(t.clock.elapsed_ms, 100000);
   // The state a complete run leaves.
-  EXPECT_FALSE(t.app.printer.automatic_mode);
-  EXPECT_FALSE(t.app.printer.stop_requested);
+  EXPECT_FALSE(t.app.automatic_run.running);
+  EXPECT_FALSE(t.app.automatic_run.stop_requested);
   EXPECT_EQ(t.app.selection.chosen_individual, std::optional<std::size_t>(2));
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
@@ -309,7 +310,7 @@ TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
   app.selection.individual_switch = true;
   t.terminal.Type({' ', key::kEsc});  // one disk, then the end of the loading
   app.ui.frame = kMenuFrame;
-  LoadFiles(app);
+  Dispatch(app, 1);
   const std::size_t students = app.data.count();
   ASSERT_GT(students, 2u) << "demo disk at " << app.paths.data_prefix;
   ASSERT_GT(app.selection.sample_count, 0u);
@@ -366,7 +367,7 @@ TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
   EXPECT_EQ(cards, students);
   EXPECT_EQ(charts, expected_charts);
   EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>(2));
-  EXPECT_FALSE(app.printer.automatic_mode);
+  EXPECT_FALSE(app.automatic_run.running);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -66,7 +66,7 @@ TEST(SampleDescriptionTest, RangesFilterCountsAndAdvancementColumns) {
   sel.csp = {3, 7};
   sel.level = {2, 2};
   sel.filter = 5;
-  sel.sex_label = SexLabel(2);
+  sel.sex = 'F';
   for (unsigned k = 0; k < 14; ++k) sel.totals[Slot(Series::kT)].push_back({12 - k / 2, {}});
   const ScreenCells page = ShowPage(t, SampleDescription);
   EXPECT_EQ(TextAt(page, 7, 11, 12), "féminin     ");

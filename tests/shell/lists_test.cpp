@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -81,7 +81,7 @@ TEST(ListAllNamesTest, EnterShowsTheListAgainAsItStood) {
   }
 }
 
-TEST(ListSampleNamesTest, SortsTheSampleNamesInByteOrderAndKeepsThemSorted) {
+TEST(ListSampleNamesTest, ShowsTheSampleNamesInByteOrderAndLeavesTheSampleAlone) {
   TestApp t;
   Selection& sel = t.app.selection;
   for (const char* n : {"martin", "Émile", "Martin", "Dupont"}) {
@@ -95,9 +95,13 @@ TEST(ListSampleNamesTest, SortsTheSampleNamesInByteOrderAndKeepsThemSorted) {
   EXPECT_EQ(TextAt(t.terminal.screens_at_read[0], 25, 1, 40),
             " Nombre d'élèves dans l'échantillon : 4 ");
   EXPECT_EQ(TextAt(t.terminal.screens_at_read[0], 8, 27, 13), " Echantillon ");
-  std::vector<std::string> sorted;
-  for (const std::string& n : sel.sample_names) sorted.push_back(n.substr(0, 6));
-  EXPECT_EQ(sorted, (std::vector<std::string>{"Dupont", "Martin", "martin", Cp("Émile ")}));
+  std::vector<std::string> shown;
+  for (int row = 9; row <= 12; ++row)
+    shown.push_back(TextAt(t.terminal.screens_at_read[0], row, 18, 6));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Dupont", "Martin", "martin", "Émile "}));
+  std::vector<std::string> kept;
+  for (const std::string& n : sel.sample_names) kept.push_back(n.substr(0, 6));
+  EXPECT_EQ(kept, (std::vector<std::string>{"martin", Cp("Émile "), "Martin", "Dupont"}));
 }
 
 TEST(ListSampleNamesTest, EmptySample) {

@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "app.hpp"
+#include "dialogs/dialogs.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/dialogs.hpp"
+#include "textui/fatal_stop.hpp"
 
 namespace taviro {
 namespace {

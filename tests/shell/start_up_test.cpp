@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app.hpp"
+#include "codepage/cp850.hpp"
+#include "shell/app.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {
@@ -109,7 +109,7 @@ TEST(StartUpStateTest, DrawsTheMainWindowAndSetsTheStartValues) {
   EXPECT_EQ(app.ui.screen.window(), (Rect{2, 3, 79, 23}));
   EXPECT_EQ(app.ui.screen.text_attr(), t.Colour(1));
   EXPECT_EQ(app.selection.filter, kNoFilter);
-  EXPECT_EQ(app.selection.sex_label, Cp("indifférent "));
+  EXPECT_EQ(app.selection.sex, kAnySex);
   EXPECT_EQ(app.selection.year, (Range{0, 99}));
   EXPECT_EQ(app.selection.csp, (Range{1, 9}));
   EXPECT_EQ(app.selection.level, (Range{1, 5}));

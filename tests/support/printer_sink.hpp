@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer_port.hpp"
+#include "platform/printer_device.hpp"
 
 namespace taviro::testing {
 
-class PrinterSink : public PrinterPort {
+class PrinterSink : public PrinterDevice {
  public:
   void Write(std::string_view data) override {
     if (failures_left > 0 || always_fail) {

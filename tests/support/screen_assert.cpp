@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
 
 namespace taviro::testing {
 

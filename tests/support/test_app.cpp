@@ -5,7 +5,7 @@
 namespace taviro::testing {
 
 TestApp::TestApp(bool built)
-    : app(terminal, clock, printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
+    : app(terminal, clock, raw_printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
   SetColourTable(app.ui);
   if (built) {
     BuildMenusAndState(app);

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "app.hpp"
+#include "report/raw_printer.hpp"
+#include "shell/app.hpp"
 #include "support/printer_sink.hpp"
 #include "support/screen_assert.hpp"
 #include "support/scripted_terminal.hpp"
@@ -22,7 +23,8 @@ struct TestApp {
   TempDir dir;
   ScriptedTerminal terminal;
   VirtualClock clock{terminal};
-  PrinterSink printer;
+  PrinterSink printer;  // the bytes the printer got, as the program's raw printer sends them
+  RawPrinter raw_printer{printer};
   App app;
 
   Screen& screen() { return app.ui.screen; }

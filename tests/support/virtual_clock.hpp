@@ -17,6 +17,10 @@ class VirtualClock : public Clock {
     delays.push_back({milliseconds, terminal_.last_presented});
     elapsed_ms += milliseconds;
   }
+  // Time passes only in delays.
+  std::chrono::steady_clock::time_point Now() override {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed_ms));
+  }
 
   struct Delayed {
     int ms;

@@ -127,8 +127,8 @@ TEST_F(TableEngineTest, NothingToShowLeavesTheScreenAlone) {
   const ScreenCells before = app.ui.screen.cells();
   // Totals left from an earlier selection in every series, but no sample.
   for (Series series : kAllSeries) SetSample(series, {{2, {20, 30, 40, 50}}}, 0);
-  void (*const tables[])(App&) = {ShowTableT, ShowTableA, ShowTableB, ShowTableC,
-                                  ShowTableD, ShowTableE, ShowTableF};
+  void (*const tables[])(const ReportContext&) = {ShowTableT, ShowTableA, ShowTableB, ShowTableC,
+                                                  ShowTableD, ShowTableE, ShowTableF};
   for (bool with_individual : {false, true}) {
     if (with_individual) ChooseIndividual();  // no sessions, no series C block
     for (std::size_t i = 0; i < std::size(tables); ++i) {

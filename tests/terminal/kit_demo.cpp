@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "codepage/cp850.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/real_clock.hpp"
-#include "textui/cp850.hpp"
 #include "textui/menu.hpp"
 #include "textui/screen.hpp"
 #include "textui/ui.hpp"

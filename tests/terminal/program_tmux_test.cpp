@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "codepage/cp850.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
 #include "support/screen_assert.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/virtual_clock.hpp"
-#include "textui/cp850.hpp"
-#include "textui/letter_case.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "codepage/cp850.hpp"
 #include "support/screen_assert.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/virtual_clock.hpp"
-#include "textui/cp850.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {

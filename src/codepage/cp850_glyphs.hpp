@@ -1,6 +1,6 @@
 // The glyph table of code page 850: what the terminal shows for each byte, and the
-// byte of a shown or typed character. The text kit's conversions (textui/cp850) build
-// on it; the terminal backend uses it directly.
+// byte of a shown or typed character. The conversions of cp850.hpp build on it; the
+// terminal backend uses it directly.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
 
-#include "platform/cp850_glyphs.hpp"
+#include "codepage/cp850_glyphs.hpp"
 
 namespace taviro {
 

@@ -1,11 +1,11 @@
-#include "shell/pager.hpp"
+#include "report/pager.hpp"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "codepage/cp850.hpp"
 #include "support/test_app.hpp"
-#include "textui/cp850.hpp"
 
 namespace taviro::testing {
 namespace {
@@ -155,7 +155,7 @@ TEST_F(PagerTest, PendingErrorSendsNothing) {
 }
 
 TEST_F(PagerTest, AutomaticModePrintsWithoutWaiting) {
-  app.printer.automatic_mode = true;
+  app.automatic_run.running = true;
   for (int n = 1; n <= 2; ++n) {
     DrawPage(n);
     Pager(app);  // the script is empty: a key wait would fail the test
@@ -167,7 +167,7 @@ TEST_F(PagerTest, AutomaticModePrintsWithoutWaiting) {
 }
 
 TEST_F(PagerTest, AutomaticModeRetriesAnOffLinePrinterUntilItPrints) {
-  app.printer.automatic_mode = true;
+  app.automatic_run.running = true;
   t.printer.failures_left = 2;
   DrawPage(1);
   Pager(app);

@@ -1,4 +1,4 @@
-#include "textui/cp850.hpp"
+#include "codepage/cp850.hpp"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "platform/cp850_glyphs.hpp"
+#include "codepage/cp850_glyphs.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "textui/letter_case.hpp"
+#include "codepage/letter_case.hpp"
 
 #include <array>
 

@@ -1,0 +1,98 @@
+#include "dialogs/dialogs.hpp"
+
+#include "codepage/cp850.hpp"
+#include "textui/fatal_stop.hpp"
+#include "textui/format.hpp"
+#include "textui/ui.hpp"
+
+namespace taviro {
+
+std::string OutOfMemoryMessage() {
+  return Cp("Mémoire insuffisante.");
+}
+std::string OutOfMemoryMessageDialog() {
+  return Cp("Mémoire insufisante.");
+}
+
+bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
+  bool oui = true;
+  for (;;) {
+    ui.screen.ChangeAttribute(5, row, oui_col, ui.Colour(oui ? 10 : 9));
+    ui.screen.ChangeAttribute(5, row, non_col, ui.Colour(oui ? 9 : 10));
+    const KeyCode k = ui.ReadKeyCode();
+    if (k == key::kLeft || k == key::kRight) oui = !oui;
+    if (k == key::kEnter) return oui;
+  }
+}
+
+void WriteStatus(Ui& ui, std::string_view text) {
+  ui.screen.FastWrite(PadRight(text, kScreenCols), kScreenRows, 1, ui.Colour(1));
+}
+
+void FlashStatus(Ui& ui, std::string_view text) {
+  WriteStatus(ui, text);
+  ui.Delay(1000);
+  WriteStatus(ui, "");
+}
+
+void BlankRow(Ui& ui, int row, int colour) {
+  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Colour(colour));
+}
+
+WindowHandle OpenMessageWindow(Ui& ui, Rect rect) {
+  WindowLayout layout;
+  layout.rect = rect;
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  return OpenWindow(ui, layout, OutOfMemoryMessage());
+}
+
+WindowLayout DialogLayout(const Ui& ui, Rect rect, bool framed) {
+  WindowLayout layout;
+  layout.rect = rect;
+  layout.framed = framed;
+  layout.window_attr = ui.Colour(1);
+  layout.frame_attr = ui.Colour(3);
+  layout.header_attr = ui.Colour(4);
+  return layout;
+}
+
+WindowHandle ShowQuestion(Ui& ui, const Question& question) {
+  const WindowHandle window = OpenMessageWindow(ui, question.rect);
+  ui.screen.WindowWrite(Cp(question.first_line), 1, question.col, ui.Colour(9));
+  ui.screen.WindowWrite(Cp(question.second_line), 2, question.col, ui.Colour(9));
+  return window;
+}
+
+bool ChooseAnswer(Ui& ui, const Question& question) {
+  // The five cells " Oui " and " Non " start one column before each word.
+  const int line_start = question.rect.left + question.col;
+  const std::string line = Cp(question.second_line);
+  const auto cell = [&](std::string_view word) {
+    return line_start + static_cast<int>(line.find(word)) - 1;
+  };
+  return OuiNonChoice(ui, question.rect.top + 2, cell("Oui"), cell("Non"));
+}
+
+bool Ask(Ui& ui, const Question& question) {
+  const WindowHandle window = ShowQuestion(ui, question);
+  const bool answer = ChooseAnswer(ui, question);
+  CloseWindow(ui, window);
+  return answer;
+}
+
+PickRequest NamePick(const Ui& ui, const std::vector<std::string>& names, std::size_t count,
+                     Rect rect, std::string header) {
+  PickRequest request;
+  request.item_text = [&names](int i) {
+    return " " + names[static_cast<std::size_t>(i - 1)] + " ";
+  };
+  request.count = static_cast<int>(count);
+  request.rect = rect;
+  request.framed = true;
+  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
+  request.header = std::move(header);
+  request.search = true;
+  return request;
+}
+
+}  // namespace taviro

@@ -1,0 +1,34 @@
+// Every report page ends with the pager: it holds the page on the screen, prints it on
+// Enter (at once during an unattended run) and clears the current window.
+#pragma once
+
+#include "report/printer_port.hpp"
+#include "report/printer_settings.hpp"
+
+namespace taviro {
+
+struct Ui;
+
+// A run that prints its pages without waiting for a key (the automatic run).
+class UnattendedRun {
+ public:
+  virtual ~UnattendedRun() = default;
+  // True once the user asked the run to stop: no further page, nor a retry, is printed.
+  virtual bool StopRequested(Ui& ui) = 0;
+  // A page went to the printer.
+  virtual void PagePrinted(Ui& ui) = 0;
+};
+
+// What the pager works with.
+struct PageContext {
+  Ui& ui;
+  PrinterPort& port;
+  PrinterState& printer;
+  UnattendedRun* unattended = nullptr;  // set while pages print without a key
+};
+
+void Pager(const PageContext& pages);
+// Sends the screen to the printer; false (after the error window) when it failed.
+bool PagePrint(const PageContext& pages);
+
+}  // namespace taviro

@@ -1,0 +1,88 @@
+// The program's whole state, passed by reference to every command handler. Each
+// subsystem's commands take only the parts they need, as a small struct of references
+// (a context); the App gives each of them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "build_settings.hpp"
+#include "data/catalogue.hpp"
+#include "data/load_files.hpp"
+#include "data/student.hpp"
+#include "histograms/chart_context.hpp"
+#include "histograms/scale_command.hpp"
+#include "histograms/scale_table.hpp"
+#include "platform/terminal.hpp"
+#include "report/pager.hpp"
+#include "report/printer_port.hpp"
+#include "report/printer_settings.hpp"
+#include "report/report_context.hpp"
+#include "sample/sample.hpp"
+#include "sample/sample_context.hpp"
+#include "sample/selection.hpp"
+#include "shell/automatic_run_state.hpp"
+#include "textui/menu.hpp"
+#include "textui/ui.hpp"
+#include "textui/window.hpp"
+
+namespace taviro {
+
+// Where the program finds its files. Tests point them at a temporary directory.
+struct Paths {
+  std::string data_prefix = build::kDataPrefix;  // prefix of FICGEST.DAT and ELEVnn.DAT
+  std::string command_processor = build::kCommandProcessor;
+  std::string imp_dat = "IMP.DAT";
+};
+
+// The automatic run's choices: which reports it prints for every student.
+struct AutomaticChoices {
+  // 1 to 7 the tables of the series in report order (T, A, B, C, D, E, F); 8 the card.
+  std::array<bool, kSeriesCount + 2> tables{};
+  bool any_table = false;                            // one of the seven tables set
+  std::array<bool, kMeasureCount + 1> histograms{};  // measure numbers from 1
+  bool any_histogram = false;
+};
+
+struct Menus {
+  Menu main;
+  Menu series;
+  Menu measure;
+  Menu sex;
+  Menu value_or_interval;
+  Menu criteria;
+  WindowHandle main_window = 0;
+};
+
+struct App {
+  App(Terminal& terminal, Clock& clock, PrinterPort& port, Paths file_paths = {})
+      : ui(terminal, clock), printer_port(port), paths(std::move(file_paths)) {}
+
+  Ui ui;
+  PrinterPort& printer_port;
+  Paths paths;
+  StudentData data;
+  Selection selection;
+  PrinterState printer;
+  AutomaticChoices automatic;
+  AutomaticRunState automatic_run;
+  ScaleTable scales;
+  Menus menus;
+
+  // The chosen individual, or nullptr.
+  const Student* Individual() const { return ChosenIndividual(selection, data); }
+
+  // The contexts of the subsystems' commands.
+  operator PageContext() {
+    return {ui, printer_port, printer, automatic_run.running ? &automatic_run : nullptr};
+  }
+  operator ReportContext() { return {PageContext(*this), data, selection}; }
+  operator ChartContext() { return {ReportContext(*this), scales}; }
+  operator LoadContext() { return {ui, data, paths.data_prefix}; }
+  operator SampleContext() {
+    return {ui, data, selection, menus.main, menus.criteria, menus.sex, menus.value_or_interval};
+  }
+  operator ScaleContext() { return {ui, menus.measure, scales}; }
+};
+
+}  // namespace taviro

@@ -1,0 +1,31 @@
+#include "shell/automatic_run_state.hpp"
+
+#include "textui/ui.hpp"
+
+namespace taviro {
+
+namespace {
+
+// The run shows its printed pages, but not faster than a terminal can follow.
+constexpr auto kShowInterval = std::chrono::milliseconds(30);
+
+}  // namespace
+
+bool AutomaticRunState::StopRequested(Ui& ui) {
+  if (!running) return false;
+  while (!stop_requested && ui.KeyPressed()) {
+    if (ui.ReadKeyCode() == key::kEsc) stop_requested = true;
+  }
+  return stop_requested;
+}
+
+void AutomaticRunState::PagePrinted(Ui& ui) {
+  const auto now = ui.clock.Now();
+  if (last_shown != std::chrono::steady_clock::time_point{} && now - last_shown < kShowInterval) {
+    return;
+  }
+  last_shown = now;
+  ui.Present();
+}
+
+}  // namespace taviro
