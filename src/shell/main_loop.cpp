@@ -57,7 +57,7 @@ void MainLoop(App& app) {
       if (staging == Staging::kFullScreen) TakeOffMainWindow(app);
       BlankRow(ui, 25, 1);
       ui.frame = kMenuFrame;
-      if (command != nullptr) command->handler(app);
+      Dispatch(app, code);
       if (staging == Staging::kFullScreen || staging == Staging::kMainWindowThenFullScreen) {
         ShowMainWindow(app);
         BlankRow(ui, 1, 8);

@@ -8,7 +8,8 @@ struct App;
 // Runs the program from start-up to the confirmed exit. Returns when the user left.
 void RunProgram(App& app);
 void MainLoop(App& app);
-// Calls the handler of a command code (codes without a handler call nothing).
+// Calls the handler of a command code, as the command table gives it (codes without a
+// handler call nothing). The main loop stages the screen around it.
 void Dispatch(App& app, int code);
 // Returns true when the user confirmed the exit.
 bool ExitConfirmation(App& app);

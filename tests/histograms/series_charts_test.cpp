@@ -9,6 +9,7 @@
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
 #include "sample/sample.hpp"
+#include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
 #include "support/test_app.hpp"
@@ -28,16 +29,8 @@ std::string Name(const std::string& surname, const std::string& first) {
 
 // A student with one session in every series, each field distinct.
 Student EveryField() {
-  Student s;
+  Student s = testing::EveryField();
   s.name = Name("DUPONT", "Jean");
-  s.results_t = {{250, 7, 300, 123}};
-  s.results_a = {{9, 77}};
-  s.results_b = {{410}};
-  s.results_c = SeriesCBlock{};
-  s.results_c->first_result = {{8, 3}};
-  s.results_d = {{210}};
-  s.results_e = {{66, 12}};
-  s.results_f = {{14}};
   return s;
 }
 

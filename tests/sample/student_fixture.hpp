@@ -52,4 +52,18 @@ inline Student MakeStudent(std::string_view surname, int tests, int sessions = -
   return s;
 }
 
+// A student with one session in every series, each field a distinct value.
+inline Student EveryField() {
+  Student s;
+  s.results_t = {{250, 7, 300, 123}};
+  s.results_a = {{9, 77}};
+  s.results_b = {{410}};
+  s.results_c = SeriesCBlock{};
+  s.results_c->first_result = {{8, 3}};
+  s.results_d = {{210}};
+  s.results_e = {{66, 12}};
+  s.results_f = {{14}};
+  return s;
+}
+
 }  // namespace taviro::testing
