@@ -68,11 +68,14 @@ void DecodeFromFiles(benchmark::State& state) {
   disk::WriteDisk(FullDisk(), dir.path());
   for (auto _ : state) {
     StudentData data;
-    benchmark::DoNotOptimize(ReadRecordFile(dir.File("FICGEST.DAT"), kRosterRecords));
+    FolderDisk disk(dir.path(), dir.path());
+    disk.Open();
+    LoadedFiles loaded;
+    benchmark::DoNotOptimize(disk.ReadFile("FICGEST.DAT", kRosterRecords * kRecordSize));
     for (int n = 1; n <= 40; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "ELEV%02d.DAT", n);
-      LoadStudent(data, dir.File(name));
+      LoadStudent(data, disk, name, loaded);
     }
     benchmark::DoNotOptimize(data.students.data());
   }

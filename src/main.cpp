@@ -1,25 +1,63 @@
-// Wires the real terminal, clock and printer into the program and runs it.
+// Reads the command line, wires the real terminal, clock and printer into the program
+// and runs it.
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
+#include <variant>
 
-#include "build_settings.hpp"
 #include "codepage/cp850.hpp"
-#include "platform/file_printer.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/real_clock.hpp"
-#include "report/raw_printer.hpp"
 #include "shell/app.hpp"
+#include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/printer_setup.hpp"
 #include "textui/fatal_stop.hpp"
 
-// The program reads no arguments: the disk is the current directory.
-int main() {
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+
+int UsageFailure(const std::string& message) {
+  std::cerr << "taviro : " << message << "\nEssayez « taviro --help »\n";
+  return kUsageStatus;
+}
+
+int Failure(const std::string& message) {
+  std::cerr << "taviro : " << message << "\n";
+  return kFailureStatus;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  auto parsed = taviro::ParseCommandLine(argc, argv);
+  if (const auto* error = std::get_if<taviro::UsageError>(&parsed)) {
+    return UsageFailure(error->message);
+  }
+  taviro::CommandLine& line = std::get<taviro::CommandLine>(parsed);
+  if (line.action == taviro::CommandLine::Action::kHelp) {
+    std::cout << taviro::HelpText();
+    return 0;
+  }
+  if (line.action == taviro::CommandLine::Action::kVersion) {
+    std::cout << taviro::VersionText();
+    return 0;
+  }
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");
+  }
+  auto printer = taviro::MakePrinter(line.printer);
+  if (const auto* reason = std::get_if<std::string>(&printer)) {
+    return UsageFailure("« " + line.printer.target + " » : " + *reason);
+  }
   try {
     taviro::NcursesTerminal terminal;
     taviro::RealClock clock;
-    taviro::FilePrinter lpt1(taviro::build::kPrinterPath);
-    taviro::RawPrinter printer(lpt1);
-    taviro::App app(terminal, clock, printer);
+    taviro::App app(terminal, clock, *std::get<taviro::Printer>(printer).port);
+    app.disks = std::move(line.disks);
     app.ui.monochrome = terminal.monochrome();
     try {
       taviro::RunProgram(app);
@@ -34,7 +72,6 @@ int main() {
     std::cout << taviro::SignOff() << std::flush;
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "taviro: " << e.what() << "\n";
-    return 1;
+    return Failure(e.what());
   }
 }

@@ -34,21 +34,45 @@ std::string RosterEntry(const std::string& name) {
   return name.substr(0, 15) + ' ' + name.substr(15, 15);
 }
 
-std::string ResultFileName(const std::string& prefix, int number) {
+std::string ResultFileName(int number) {
   char digits[3];
   std::snprintf(digits, sizeof digits, "%02d", number);
-  return prefix + "ELEV" + digits + ".DAT";
+  return std::string("ELEV") + digits + ".DAT";
+}
+
+// Where the name of the disk being read stands while it loads.
+constexpr int kDiskNameRow = 23;
+
+constexpr int kDiskNameCol = 9;
+constexpr std::size_t kDiskNameWidth = 70;
+
+void ShowDiskName(Ui& ui, const Disk& disk) {
+  ui.screen.FastWrite(std::string(kDiskNameWidth, ' '), kDiskNameRow, kDiskNameCol, ui.Colour(1));
+  const std::string text = Cp(" Disque : " + disk.name() + " ");
+  ui.screen.FastWrite(text.substr(0, kDiskNameWidth), kDiskNameRow, kDiskNameCol, ui.Colour(9));
+}
+
+// The files of a disk that were already read in this loading, for one second.
+void ShowAlreadyLoaded(Ui& ui, int count) {
+  WriteStatus(ui, count == 1 ? Cp(" 1 fichier déjà lu, ignoré.")
+                             : " " + std::to_string(count) + Cp(" fichiers déjà lus, ignorés."));
+  ui.Delay(1000);
 }
 
 }  // namespace
 
-bool LoadStudent(StudentData& data, const std::string& path) {
-  const auto bytes = ReadRecordFile(path, kResultFileRecords);
-  if (!bytes) return false;
+FileOutcome LoadStudent(StudentData& data, Disk& disk, const std::string& name,
+                        LoadedFiles& loaded) {
+  auto bytes = disk.ReadFile(name, static_cast<std::size_t>(kResultFileRecords) * kRecordSize);
+  if (!bytes) return FileOutcome::kRefused;
   auto student = DecodeResultFile(*bytes);
-  if (!student) return false;
+  if (!student) return FileOutcome::kRefused;
+  if (std::find(loaded.begin(), loaded.end(), *bytes) != loaded.end()) {
+    return FileOutcome::kAlreadyLoaded;
+  }
+  loaded.push_back(std::move(*bytes));
   data.students.push_back(std::move(*student));
-  return true;
+  return FileOutcome::kAccepted;
 }
 
 void SortRosterNames(std::vector<std::string>& names) {
@@ -61,12 +85,13 @@ void SortRosterNames(std::vector<std::string>& names) {
   });
 }
 
-void LoadDisk(const LoadContext& context, KeyCode& last_key) {
+void LoadDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, KeyCode& last_key) {
   Ui& ui = context.ui;
   StudentData& data = context.data;
   last_key = ' ';
 
-  const auto roster = ReadRecordFile(context.data_prefix + "FICGEST.DAT", kRosterRecords);
+  const auto roster =
+      disk.ReadFile("FICGEST.DAT", static_cast<std::size_t>(kRosterRecords) * kRecordSize);
   const std::optional<int> enrolled = roster ? DecodeRoster(*roster) : std::nullopt;
   if (!enrolled) {
     WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
@@ -79,9 +104,12 @@ void LoadDisk(const LoadContext& context, KeyCode& last_key) {
   } else {
     WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
     int accepted = 0;
+    int already_loaded = 0;
     int i = 1;
     do {
-      if (LoadStudent(data, ResultFileName(context.data_prefix, i))) {
+      const FileOutcome outcome = LoadStudent(data, disk, ResultFileName(i), loaded);
+      if (outcome == FileOutcome::kAlreadyLoaded) ++already_loaded;
+      if (outcome == FileOutcome::kAccepted) {
         ++accepted;
         if (data.count() == 1) {
           ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
@@ -92,6 +120,7 @@ void LoadDisk(const LoadContext& context, KeyCode& last_key) {
       ++i;
       if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
     } while (accepted != *enrolled && last_key != key::kEsc && i <= kLastFileNumber);
+    if (already_loaded > 0) ShowAlreadyLoaded(ui, already_loaded);
   }
   WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
 }
@@ -113,16 +142,35 @@ bool LoadFiles(const LoadContext& context) {
   const WindowHandle list_area = OpenListArea(ui);
   WriteStatus(ui, "");
 
+  LoadedFiles loaded;
   KeyCode last_key = ' ';
-  while (last_key != key::kEsc) {
-    const WindowHandle prompt = OpenLoadingWindow(ui, 14);
-    ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
-    ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
-    last_key = KeyWait(ui);
-    CloseWindow(ui, prompt);
-    if (last_key != key::kEsc) {
+  if (context.disks.empty()) {
+    // The disk in the drive, one after the other, until Esc at the prompt.
+    while (last_key != key::kEsc) {
+      const WindowHandle prompt = OpenLoadingWindow(ui, 14);
+      ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
+      ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
+      last_key = KeyWait(ui);
+      CloseWindow(ui, prompt);
+      if (last_key != key::kEsc) {
+        WriteStatus(ui, Cp(" Recherche du fichier de données..."));
+        FolderDisk drive(context.data_prefix, context.data_prefix);
+        drive.Open();  // an unreadable folder reads as a disk without its files
+        LoadDisk(context, drive, loaded, last_key);
+      }
+    }
+  } else {
+    // The named disks in order, with no prompt; Esc stops the loading.
+    for (const std::unique_ptr<Disk>& disk : context.disks) {
+      ShowDiskName(ui, *disk);
       WriteStatus(ui, Cp(" Recherche du fichier de données..."));
-      LoadDisk(context, last_key);
+      if (const auto reason = disk->Open()) {
+        WriteStatus(ui, Cp(" Disque " + disk->name() + " : " + *reason + "."));
+        ui.Delay(1000);
+        continue;
+      }
+      LoadDisk(context, *disk, loaded, last_key);
+      if (last_key == key::kEsc) break;
     }
   }
   WriteStatus(ui, "");

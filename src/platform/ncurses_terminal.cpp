@@ -141,7 +141,8 @@ NcursesTerminal::NcursesTerminal() {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     TerminalSignals::Uninstall(*this);
-    throw std::runtime_error("cannot start the terminal (is TERM set?)");
+    throw std::runtime_error(
+        "impossible d'ouvrir le terminal (la variable TERM est-elle définie ?)");
   }
   active_ = 1;
   raw();
@@ -258,7 +259,7 @@ bool NcursesTerminal::Fetch(bool wait) {
     // A signal makes a blocking read give up now and then; only an input that has
     // ended (the terminal is gone) fails again and again, and waiting on would spin.
     if (wait && ++failed_reads_ >= kMaxFailedReads) {
-      throw std::runtime_error("the terminal's input has ended");
+      throw std::runtime_error("le clavier ne répond plus (l'entrée du terminal est fermée)");
     }
     return false;
   }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "build_settings.hpp"
 #include "data/catalogue.hpp"
@@ -13,6 +15,7 @@
 #include "histograms/chart_context.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/scale_table.hpp"
+#include "platform/disk.hpp"
 #include "platform/terminal.hpp"
 #include "report/pager.hpp"
 #include "report/printer_port.hpp"
@@ -61,6 +64,8 @@ struct App {
   Ui ui;
   PrinterPort& printer_port;
   Paths paths;
+  // The disks named on the command line; none: the disk in the drive, at a prompt.
+  std::vector<std::unique_ptr<Disk>> disks;
   StudentData data;
   Selection selection;
   PrinterState printer;
@@ -78,7 +83,7 @@ struct App {
   }
   operator ReportContext() { return {PageContext(*this), data, selection}; }
   operator ChartContext() { return {ReportContext(*this), scales}; }
-  operator LoadContext() { return {ui, data, paths.data_prefix}; }
+  operator LoadContext() { return {ui, data, disks, paths.data_prefix}; }
   operator SampleContext() {
     return {ui, data, selection, menus.main, menus.criteria, menus.sex, menus.value_or_interval};
   }

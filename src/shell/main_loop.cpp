@@ -11,6 +11,12 @@
 
 namespace taviro {
 
+namespace {
+
+constexpr int kLoadingCode = 1;  // " Fichiers "
+
+}  // namespace
+
 void Dispatch(App& app, int code) {
   if (const Command* command = CommandOfCode(code)) command->handler(app);
 }
@@ -74,6 +80,12 @@ void RunProgram(App& app) {
   Ui& ui = app.ui;
   ShowStartUpScreen(app);
   BuildMenusAndState(app);
+  // Disks named on the command line: start-up ends by loading them, as the loading
+  // command does.
+  if (!app.disks.empty()) {
+    ui.frame = kMenuFrame;
+    Dispatch(app, kLoadingCode);
+  }
   MainLoop(app);
   app.menus.main.Erase(ui, false);
   TakeOffMainWindow(app);

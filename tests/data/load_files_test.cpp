@@ -223,10 +223,16 @@ TEST_F(LoadFilesTest, TwoDisksAccumulateAndTheTitleIsWrittenOnce) {
 }
 
 TEST_F(LoadFilesTest, TheListScrollsAndTheTablesHaveNoLimit) {
-  // Forty students, loaded from seven disks: 280 students in one command.
+  // Forty students, loaded from seven disks: 280 students in one command. Each disk
+  // gives its students another year of birth, so that no file is one read before.
   disk::Disk d;
   for (int n = 1; n <= 40; ++n) d.students.push_back(DiskStudent(n, "N" + std::to_string(100 + n)));
   Write(d);
+  t.terminal.before_read = [&](int reads) {
+    if (reads == 0 || reads >= 7) return;
+    for (auto& s : d.students) s.birth_year = 80 + reads;
+    Write(d);
+  };
   for (int k = 0; k < 7; ++k) t.terminal.Type(kSpace);
   t.terminal.Type(key::kEsc);
   LoadFiles(app);

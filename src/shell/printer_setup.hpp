@@ -1,0 +1,22 @@
+// The printer port of a destination, with the device it writes to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/printer_device.hpp"
+#include "report/destination.hpp"
+#include "report/printer_port.hpp"
+
+namespace taviro {
+
+struct Printer {
+  std::unique_ptr<PrinterDevice> device;
+  std::unique_ptr<PrinterPort> port;
+};
+
+// The printer, or the French reason the destination cannot be used.
+std::variant<Printer, std::string> MakePrinter(const Destination& destination);
+
+}  // namespace taviro
