@@ -29,27 +29,41 @@ struct SessionT {
   std::uint8_t comprehension = 0;
   std::uint16_t efficiency = 0;
   std::uint16_t weighted_efficiency = 0;
+
+  bool operator==(const SessionT&) const = default;
 };
 struct SessionA {
   std::uint8_t speed = 0;
   std::uint8_t score = 0;
+
+  bool operator==(const SessionA&) const = default;
 };
 struct SessionB {
   std::uint16_t speed = 0;  // in tens: shown times 10
+
+  bool operator==(const SessionB&) const = default;
 };
 struct SessionC {
   std::uint8_t speed = 0;
   std::uint8_t errors = 0;
+
+  bool operator==(const SessionC&) const = default;
 };
 struct SessionD {
   std::uint16_t percentage = 0;
+
+  bool operator==(const SessionD&) const = default;
 };
 struct SessionE {
   std::uint8_t score = 0;
   std::uint8_t author_percentage = 0;
+
+  bool operator==(const SessionE&) const = default;
 };
 struct SessionF {
   std::uint8_t speed = 0;
+
+  bool operator==(const SessionF&) const = default;
 };
 
 // Exists only when the student has at least one series C session.
@@ -60,6 +74,8 @@ struct SeriesCBlock {
   std::uint16_t same_middle = 0;
   std::uint16_t same_end = 0;
   std::uint16_t no_resemblance = 0;
+
+  bool operator==(const SeriesCBlock&) const = default;
 };
 
 struct Student {
@@ -83,6 +99,8 @@ struct Student {
 
   // Number of sessions of the series held (series C through its block).
   std::size_t Sessions(Series series) const;
+
+  bool operator==(const Student&) const = default;
 };
 
 // The student list in load order, and the roster name table (31-byte entries:

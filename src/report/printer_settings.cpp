@@ -30,9 +30,8 @@ std::optional<long> ParseNumberLine(std::string_view line) {
 
 }  // namespace
 
-void ReadPrinterSettings(const std::string& path, PrinterState& printer) {
-  const auto bytes = ReadFileStart(path, kReadLimit);
-  std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+void ParsePrinterSettings(std::span<const std::uint8_t> bytes, PrinterState& printer) {
+  std::string text(bytes.begin(), bytes.end());
   // A DOS text file ends at its first Ctrl-Z.
   if (const auto eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
 
@@ -51,6 +50,10 @@ void ReadPrinterSettings(const std::string& path, PrinterState& printer) {
   std::string setup = take_line(pos);
   if (setup.size() > kLongestSetup) setup.resize(kLongestSetup);
   printer.setup = setup;
+}
+
+void ReadPrinterSettings(const std::string& path, PrinterState& printer) {
+  if (const auto bytes = ReadFileStart(path, kReadLimit)) ParsePrinterSettings(*bytes, printer);
 }
 
 }  // namespace taviro

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace taviro {
@@ -15,9 +16,13 @@ struct PrinterState {
   bool eject_toggle = true;
 };
 
-// Reads IMP.DAT into the printer settings; a missing or unusable file changes nothing.
+// Sets the printer settings from the bytes of IMP.DAT; unusable bytes change nothing.
 // The first line is the page-eject character as a decimal number (a comment may follow
 // a blank), the second the set-up string (cut at 255 bytes); a Ctrl-Z ends the file.
+// Only the eject character and the set-up string change.
+void ParsePrinterSettings(std::span<const std::uint8_t> bytes, PrinterState& printer);
+
+// Reads the start of IMP.DAT and parses it; a missing or unreadable file changes nothing.
 void ReadPrinterSettings(const std::string& path, PrinterState& printer);
 
 }  // namespace taviro

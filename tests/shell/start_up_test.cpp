@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "codepage/cp850.hpp"
+#include "report/printer_settings.hpp"
 #include "shell/app.hpp"
 #include "support/test_app.hpp"
 
@@ -30,6 +34,17 @@ TEST_P(PrinterSettingsTest, ReadsOrKeepsTheDefaults) {
   ReadPrinterSettings(dir.File("IMP.DAT"), printer);
   EXPECT_EQ(printer.eject_char, c.eject) << c.what;
   EXPECT_EQ(printer.setup, c.setup) << c.what;
+
+  // The same bytes parsed in memory, onto a page stream already under way.
+  PrinterState parsed;
+  parsed.setup_pending = false;
+  parsed.eject_toggle = false;
+  const std::vector<std::uint8_t> bytes(c.contents.begin(), c.contents.end());
+  ParsePrinterSettings(bytes, parsed);
+  EXPECT_EQ(parsed.eject_char, c.eject) << c.what;
+  EXPECT_EQ(parsed.setup, c.setup) << c.what;
+  EXPECT_FALSE(parsed.setup_pending) << c.what;
+  EXPECT_FALSE(parsed.eject_toggle) << c.what;
 }
 
 const std::string kDefaultSetup =
