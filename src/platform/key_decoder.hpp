@@ -1,4 +1,4 @@
-// Turns what the ncurses wide-character read returns into PC key codes. A pure
+// Turns what the ncurses wide-character read returns into the program's key codes. A pure
 // function, so that the terminfo-dependent cases can be tested with a table.
 #pragma once
 

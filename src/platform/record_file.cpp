@@ -1,7 +1,9 @@
 #include "platform/record_file.hpp"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,17 +13,32 @@ namespace taviro {
 
 namespace {
 
+struct OpenedFile {
+  int fd = -1;
+  off_t size = 0;
+};
+
 // Opens without blocking (a FIFO would otherwise wait for a writer) and keeps the
-// descriptor only for a regular file. -1 otherwise.
-int OpenRegularFile(const std::string& path) {
+// descriptor only for a regular file.
+std::optional<OpenedFile> OpenRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return std::nullopt;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return -1;
+    return std::nullopt;
   }
-  return fd;
+  return OpenedFile{fd, info.st_size};
+}
+
+// proc and sysfs show the kernel's state as regular files whose bytes are made as they
+// are read (a process environment, the processor's description): no data file lies
+// there, whatever its name or a link says.
+bool OnPseudoFileSystem(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return true;  // refused as a failed read would be
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC;
 }
 
 }  // namespace
@@ -32,8 +49,13 @@ std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path,
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit) {
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) return std::nullopt;
+  const std::optional<OpenedFile> file = OpenRegularFile(path);
+  if (!file) return std::nullopt;
+  const int fd = file->fd;
+  if (OnPseudoFileSystem(fd)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> bytes(limit);
   std::size_t filled = 0;
   while (filled < limit) {
@@ -47,14 +69,17 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  // More bytes than the size says: the file is made as it is read (or grows meanwhile),
+  // and its bytes are no file's.
+  if (filled > static_cast<std::size_t>(file->size)) return std::nullopt;
   bytes.resize(filled);
   return bytes;
 }
 
 bool IsReadableFile(const std::string& path) {
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) return false;
-  ::close(fd);
+  const std::optional<OpenedFile> file = OpenRegularFile(path);
+  if (!file) return false;
+  ::close(file->fd);
   return true;
 }
 

@@ -13,7 +13,9 @@ inline constexpr int kRecordSize = 128;
 
 // Reads at most max_records records from the start of a regular file. Opens read-only
 // and without blocking; anything that is not a regular file, or cannot be opened or
-// read, gives nothing. The bytes may end in the middle of a record (a short file).
+// read, gives nothing. So does a file of the kernel's pseudo file systems (proc, sysfs)
+// and one whose reads give more bytes than its size says. The bytes may end in the
+// middle of a record (a short file).
 std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path, int max_records);
 // The same for at most `limit` bytes.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit);

@@ -8,31 +8,37 @@
 
 namespace taviro {
 
-// Key codes as the PC gives them: an ordinary key is its code page 850 character, an
-// extended key is 128 + its scan code.
+// Key codes. An ordinary key is its code page 850 character (0 to 255); an extended key
+// is kExtended + its scan code. The PC gives extended keys 128 + the scan code, the very
+// numbers of the letters 187 to 211 (Ê, Ë, ╦ ...); above 255 no typed letter is ever
+// taken for a key.
 using KeyCode = int;
 
 namespace key {
+inline constexpr KeyCode kExtended = 256;
+constexpr KeyCode Extended(int scan_code) {
+  return kExtended + scan_code;
+}
 inline constexpr KeyCode kBackspace = 8;
 inline constexpr KeyCode kEnter = 13;
 inline constexpr KeyCode kEsc = 27;
-inline constexpr KeyCode kF1 = 128 + 59;
-inline constexpr KeyCode kF10 = 128 + 68;
-inline constexpr KeyCode kHome = 128 + 71;
-inline constexpr KeyCode kUp = 128 + 72;
-inline constexpr KeyCode kPgUp = 128 + 73;
-inline constexpr KeyCode kLeft = 128 + 75;
-inline constexpr KeyCode kRight = 128 + 77;
-inline constexpr KeyCode kEnd = 128 + 79;
-inline constexpr KeyCode kDown = 128 + 80;
-inline constexpr KeyCode kPgDn = 128 + 81;
-inline constexpr KeyCode kIns = 128 + 82;
-inline constexpr KeyCode kDel = 128 + 83;
+inline constexpr KeyCode kF1 = Extended(59);
+inline constexpr KeyCode kF10 = Extended(68);
+inline constexpr KeyCode kHome = Extended(71);
+inline constexpr KeyCode kUp = Extended(72);
+inline constexpr KeyCode kPgUp = Extended(73);
+inline constexpr KeyCode kLeft = Extended(75);
+inline constexpr KeyCode kRight = Extended(77);
+inline constexpr KeyCode kEnd = Extended(79);
+inline constexpr KeyCode kDown = Extended(80);
+inline constexpr KeyCode kPgDn = Extended(81);
+inline constexpr KeyCode kIns = Extended(82);
+inline constexpr KeyCode kDel = Extended(83);
 constexpr KeyCode Ctrl(char letter) {
   return (letter | 0x20) - 'a' + 1;
 }
 constexpr bool IsExtended(KeyCode k) {
-  return k >= 128 + 59 && k <= 128 + 83;
+  return k >= kExtended;
 }
 }  // namespace key
 

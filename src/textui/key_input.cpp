@@ -5,7 +5,7 @@
 namespace taviro {
 
 bool IsCharacterKey(KeyCode k) {
-  return k >= 32 && k <= 255 && k != 127 && !key::IsExtended(k);
+  return k >= 32 && k <= 255 && k != 127;
 }
 
 KeyCode ReadMovementKey(Ui& ui) {

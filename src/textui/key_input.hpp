@@ -7,8 +7,8 @@ namespace taviro {
 
 struct Ui;
 
-// A key that stands for a character. Extended keys share codes 187 to 211 with CP850
-// bytes; those are keys, never characters.
+// A key that stands for a printable character: any CP850 byte from 32 up but 127, the
+// letters 187 to 211 among them. Extended keys lie above every character.
 bool IsCharacterKey(KeyCode k);
 
 // Reads one key; the two-key commands Ctrl-Q Ctrl-R and Ctrl-Q Ctrl-C (or R, C) come

@@ -3,7 +3,10 @@
 #include "data/load_files.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -323,6 +326,51 @@ TEST_F(LoadFilesTest, BadResultFilesAreSkippedWithoutATrace) {
   EXPECT_TRUE(t.clock.delays.empty());  // no message
   EXPECT_EQ(ShownAt(1, 11, 10, 8), "S10     ");
   EXPECT_EQ(ShownAt(1, 12, 10, 8), "        ");
+}
+
+// A process whose environment, as /proc shows it, has the bytes of a result file: its
+// name at 128, a sex at 158 and the no-results marker at 169.
+class ProcessWithStudentEnvironment {
+ public:
+  ProcessWithStudentEnvironment() {
+    std::string variable = "K=" + std::string(126, 'x') + "PROCESSUS      ENVIRON        M";
+    variable += std::string(169 - variable.size(), 'x') + '\xff' + std::string(200, 'x');
+    char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("600"), nullptr};
+    char* envp[] = {variable.data(), nullptr};
+    if (posix_spawnp(&pid_, "sleep", nullptr, nullptr, argv, envp) != 0) pid_ = 0;
+  }
+  ~ProcessWithStudentEnvironment() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ProcessWithStudentEnvironment(const ProcessWithStudentEnvironment&) = delete;
+  ProcessWithStudentEnvironment& operator=(const ProcessWithStudentEnvironment&) = delete;
+
+  std::string EnvironPath() const { return "/proc/" + std::to_string(pid_) + "/environ"; }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+TEST_F(LoadFilesTest, ResultFilesLinkedToTheKernelsFilesAreSkipped) {
+  const ProcessWithStudentEnvironment process;
+  ASSERT_TRUE(process.Started());
+  disk::Disk d = NumberedDisk(1, 4);
+  Write(d);
+  for (auto [n, target] :
+       {std::pair{2, std::string("/proc/self/environ")}, {3, process.EnvironPath()}}) {
+    const std::string file = t.dir.File("ELEV0" + std::to_string(n) + ".DAT");
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+  }
+  t.terminal.Type({kSpace, key::kEsc});
+  LoadFiles(app);
+
+  EXPECT_EQ(LoadedNames(),
+            (std::vector<std::string>{NameOf(d.students[0]), NameOf(d.students[3])}));
+  EXPECT_TRUE(t.clock.delays.empty());  // skipped without a message, as any bad file
 }
 
 TEST_F(LoadFilesTest, NonKeepsEverything) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "codepage/cp850_glyphs.hpp"
+
 #include <curses.h>
 
 namespace taviro {
@@ -35,26 +37,28 @@ constexpr std::uint32_t K(int code) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyDecoderTest,
     ::testing::Values(
-        // Function and cursor keys: 128 + scan code.
-        KeyCase{"F1", KEY_CODE_YES, Fn(1), 187}, KeyCase{"F2", KEY_CODE_YES, Fn(2), 188},
-        KeyCase{"F10", KEY_CODE_YES, Fn(10), 196}, KeyCase{"F11", KEY_CODE_YES, Fn(11), {}},
-        KeyCase{"Home", KEY_CODE_YES, K(KEY_HOME), 199},
-        KeyCase{"Up", KEY_CODE_YES, K(KEY_UP), 200},
-        KeyCase{"PgUp", KEY_CODE_YES, K(KEY_PPAGE), 201},
-        KeyCase{"Left", KEY_CODE_YES, K(KEY_LEFT), 203},
-        KeyCase{"Right", KEY_CODE_YES, K(KEY_RIGHT), 205},
-        KeyCase{"End", KEY_CODE_YES, K(KEY_END), 207},
-        KeyCase{"Down", KEY_CODE_YES, K(KEY_DOWN), 208},
-        KeyCase{"PgDn", KEY_CODE_YES, K(KEY_NPAGE), 209},
-        KeyCase{"Ins", KEY_CODE_YES, K(KEY_IC), 210}, KeyCase{"Del", KEY_CODE_YES, K(KEY_DC), 211},
+        // Function and cursor keys: the extended codes, scan code 59 (F1) to 83 (Del).
+        KeyCase{"F1", KEY_CODE_YES, Fn(1), key::kF1},
+        KeyCase{"F2", KEY_CODE_YES, Fn(2), key::kF1 + 1},
+        KeyCase{"F10", KEY_CODE_YES, Fn(10), key::kF10}, KeyCase{"F11", KEY_CODE_YES, Fn(11), {}},
+        KeyCase{"Home", KEY_CODE_YES, K(KEY_HOME), key::kHome},
+        KeyCase{"Up", KEY_CODE_YES, K(KEY_UP), key::kUp},
+        KeyCase{"PgUp", KEY_CODE_YES, K(KEY_PPAGE), key::kPgUp},
+        KeyCase{"Left", KEY_CODE_YES, K(KEY_LEFT), key::kLeft},
+        KeyCase{"Right", KEY_CODE_YES, K(KEY_RIGHT), key::kRight},
+        KeyCase{"End", KEY_CODE_YES, K(KEY_END), key::kEnd},
+        KeyCase{"Down", KEY_CODE_YES, K(KEY_DOWN), key::kDown},
+        KeyCase{"PgDn", KEY_CODE_YES, K(KEY_NPAGE), key::kPgDn},
+        KeyCase{"Ins", KEY_CODE_YES, K(KEY_IC), key::kIns},
+        KeyCase{"Del", KEY_CODE_YES, K(KEY_DC), key::kDel},
         // Keypad keys in application mode.
-        KeyCase{"keypad Home", KEY_CODE_YES, K(KEY_A1), 199},
-        KeyCase{"keypad PgUp", KEY_CODE_YES, K(KEY_A3), 201},
-        KeyCase{"keypad End", KEY_CODE_YES, K(KEY_C1), 207},
-        KeyCase{"keypad PgDn", KEY_CODE_YES, K(KEY_C3), 209},
+        KeyCase{"keypad Home", KEY_CODE_YES, K(KEY_A1), key::kHome},
+        KeyCase{"keypad PgUp", KEY_CODE_YES, K(KEY_A3), key::kPgUp},
+        KeyCase{"keypad End", KEY_CODE_YES, K(KEY_C1), key::kEnd},
+        KeyCase{"keypad PgDn", KEY_CODE_YES, K(KEY_C3), key::kPgDn},
         // VT220-style terminfo entries send Home and End as Find and Select.
-        KeyCase{"Find", KEY_CODE_YES, K(KEY_FIND), 199},
-        KeyCase{"Select", KEY_CODE_YES, K(KEY_SELECT), 207},
+        KeyCase{"Find", KEY_CODE_YES, K(KEY_FIND), key::kHome},
+        KeyCase{"Select", KEY_CODE_YES, K(KEY_SELECT), key::kEnd},
         // Enter, Esc and Backspace in all their forms.
         KeyCase{"CR", OK, 13, 13}, KeyCase{"LF", OK, 10, 13},
         KeyCase{"KEY_ENTER", KEY_CODE_YES, K(KEY_ENTER), 13}, KeyCase{"Esc", OK, 27, 27},
@@ -68,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"a", OK, 'a', 'a'}, KeyCase{"space", OK, ' ', ' '},
         KeyCase{"e acute", OK, 0xE9, 0x82}, KeyCase{"C cedilla", OK, 0xC7, 0x80},
         KeyCase{"euro", OK, 0x20AC, {}}, KeyCase{"C1 control", OK, 0x85, {}},
+        // The letters whose bytes are the PC's numbers for F1 and Del stay letters.
+        KeyCase{"box corner", OK, 0x2557, 187}, KeyCase{"E diaeresis", OK, 0xCB, 211},
         // A resize or an error is never a key.
         KeyCase{"resize", KEY_CODE_YES, K(KEY_RESIZE), {}},
         KeyCase{"mouse", KEY_CODE_YES, K(KEY_MOUSE), {}}, KeyCase{"ERR", ERR, 'a', {}}),
@@ -78,6 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The letters 187 to 211 share their numbers with the PC's function and cursor keys:
+// typed, each is its byte, and no key has that code.
+TEST(KeyDecoderLetterTest, LettersOf187To211AreNeverKeys) {
+  const KeyCode keys[] = {key::kF1,    key::kF10, key::kHome, key::kUp,   key::kPgUp, key::kLeft,
+                          key::kRight, key::kEnd, key::kDown, key::kPgDn, key::kIns,  key::kDel};
+  for (int byte = 187; byte <= 211; ++byte) {
+    const char32_t typed = Cp850Glyph(static_cast<std::uint8_t>(byte), false);
+    const std::optional<KeyCode> decoded = DecodeKey(OK, static_cast<std::uint32_t>(typed));
+    ASSERT_EQ(decoded, byte) << byte;
+    EXPECT_FALSE(key::IsExtended(*decoded)) << byte;
+    for (KeyCode k : keys) EXPECT_NE(*decoded, k) << byte;
+  }
+}
 
 }  // namespace
 }  // namespace taviro

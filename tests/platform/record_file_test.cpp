@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/temp_dir.hpp"
@@ -50,6 +52,49 @@ TEST(RecordFileTest, AnythingButARegularFileIsRefused) {
     EXPECT_EQ(ReadRecordFile(path, 1), std::nullopt) << path;
     EXPECT_FALSE(IsReadableFile(path)) << path;
   }
+}
+
+// Bytes a plain read of the path gives, whatever its size says.
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The kernel's files show as regular files and make their bytes as they are read: the
+// processor's description, the process environment, a device setting.
+TEST(RecordFileTest, FilesOfTheKernelsPseudoFileSystemsAreRefused) {
+  const std::string pseudo_files[] = {"/proc/cpuinfo", "/proc/self/environ",
+                                      "/sys/kernel/uevent_seqnum",
+                                      "/sys/devices/system/cpu/online"};
+  int tried = 0;
+  for (const std::string& target : pseudo_files) {
+    if (ReadWhole(target).empty()) continue;  // not mounted here
+    ++tried;
+    testing::TempDir dir;
+    std::filesystem::create_symlink(target, dir.File("ELEV01.DAT"));
+    for (const std::string& path : {target, dir.File("ELEV01.DAT")}) {
+      EXPECT_EQ(ReadRecordFile(path, 13), std::nullopt) << path;
+      EXPECT_EQ(ReadFileStart(path, 4096), std::nullopt) << path;
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "neither proc nor sysfs is mounted";
+}
+
+// A file whose size says 0 and whose reads give bytes, away from proc and sysfs: the
+// control files of the cgroup file systems.
+TEST(RecordFileTest, AFileThatGivesMoreBytesThanItsSizeIsRefused) {
+  const std::string candidates[] = {
+      "/sys/fs/cgroup/cgroup.controllers", "/sys/fs/cgroup/cgroup.procs",
+      "/sys/fs/cgroup/unified/cgroup.procs", "/sys/fs/cgroup/pids/cgroup.procs",
+      "/sys/fs/cgroup/memory/cgroup.procs"};
+  for (const std::string& path : candidates) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) != 0 || error || ReadWhole(path).empty()) continue;
+    EXPECT_EQ(ReadRecordFile(path, 13), std::nullopt) << path;
+    EXPECT_EQ(ReadFileStart(path, 4096), std::nullopt) << path;
+    return;
+  }
+  GTEST_SKIP() << "no file here gives more bytes than its size";
 }
 
 TEST(RecordFileTest, UnreadableFileIsRefused) {

@@ -118,6 +118,16 @@ TEST(ExitConfirmationTest, RightThenEnterAnswersNonAndTheMenuResumes) {
   EXPECT_EQ(TextAt(resumed, 25, 1, 42), " Entrée des fichiers-résultats des élèves.");
 }
 
+TEST(ExitConfirmationTest, ALetterWithTheNumberOfAnArrowLeavesTheAnswer) {
+  // ╦ (203) carries the number the PC gives Left; typed, it is a letter.
+  TestApp t;
+  const KeyCode letter = static_cast<unsigned char>(testing::Bytes("╦")[0]);
+  t.terminal.Type({key::kEsc, letter, key::kEnter, 'x'});
+  MainLoop(t.app);
+  EXPECT_TRUE(t.terminal.ScriptEmpty());
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44), t.Colour(10));  // Oui still chosen
+}
+
 TEST(ExitConfirmationTest, EnterThenAKeyExitsAndEscAtTheDiskPromptCancels) {
   TestApp t;
   t.terminal.Type({key::kEsc, key::kEnter, key::kEsc});

@@ -24,7 +24,8 @@ class ScriptedTerminal : public Terminal {
   // Keys delivered one per blocking read.
   ScriptedTerminal& Type(std::initializer_list<KeyCode> keys);
   ScriptedTerminal& Type(KeyCode key) { return Type({key}); }
-  // Every byte of a CP850 text, one key each.
+  // Every byte of a CP850 text, one key each, as typed characters (Ê is the letter 210,
+  // never an extended key).
   ScriptedTerminal& TypeText(std::string_view cp850);
   // A key typed before the program asks for it.
   ScriptedTerminal& TypeAhead(KeyCode key);

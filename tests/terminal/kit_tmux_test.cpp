@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal.hpp"
 #include "support/tmux_session.hpp"
 
 namespace taviro {
@@ -80,10 +81,24 @@ TEST_F(KitTmuxTest, KeysFramesAndColours) {
     const char* tmux_key;
     int code;
   };
-  const KeyCase keys[] = {{"F1", 187},    {"Up", 200},    {"Down", 208}, {"Left", 203},
-                          {"Right", 205}, {"Home", 199},  {"End", 207},  {"PPage", 201},
-                          {"NPage", 209}, {"Escape", 27}, {"C-s", 19},   {"C-q", 17},
-                          {"C-r", 18},    {"C-z", 26},    {"C-c", 3},    {"é", 0x82}};
+  const KeyCase keys[] = {{"F1", key::kF1},
+                          {"Up", key::kUp},
+                          {"Down", key::kDown},
+                          {"Left", key::kLeft},
+                          {"Right", key::kRight},
+                          {"Home", key::kHome},
+                          {"End", key::kEnd},
+                          {"PPage", key::kPgUp},
+                          {"NPage", key::kPgDn},
+                          {"Escape", 27},
+                          {"C-s", 19},
+                          {"C-q", 17},
+                          {"C-r", 18},
+                          {"C-z", 26},
+                          {"C-c", 3},
+                          {"é", 0x82},
+                          {"Ê", 0xD2},
+                          {"╗", 187}};
   int count = 0;
   for (const KeyCase& k : keys) {
     tmux.SendKeys({k.tmux_key});

@@ -189,6 +189,26 @@ TEST_F(MenuTest, F1OutsideTheSelectKeysDoesNothing) {
   EXPECT_EQ(result.key, kEnter);
 }
 
+// The letters 187 to 211 of code page 850 carry the numbers the PC gives the function
+// and cursor keys (╗ is F1, ╦ Left, Ë Del); typed, they are select letters like any other.
+class MenuLetterAsKeyTest : public MenuTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuLetterAsKeyTest, PicksTheItemOfThatLetterAndIsNoKey) {
+  const char letter = static_cast<char>(GetParam());
+  menu = Menu({key::kF1}, kColours);
+  menu.OpenLevel(2, 1, 25, Orientation::kHorizontal, std::nullopt);
+  menu.AddItem(" Alpha ", 1, 2, 1, "");
+  menu.AddItem(std::string(" ") + letter + "ta ", 9, 2, 2, "");
+  menu.AddItem(" Gamma ", 15, 2, 3, "");
+  menu.CloseLevel();
+  menu.Reset();
+  const MenuResult result = Choose({'z', GetParam()});
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.key, kEnter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp850, MenuLetterAsKeyTest, ::testing::Range(187, 212));
+
 TEST_F(MenuTest, KeepsOpenLevelsAndCurrentItemsAcrossChoices) {
   EXPECT_EQ(Choose({kRight, kDown, kDown, kEnter}).code, 22);
   EXPECT_EQ(menu.OpenDepth(), 2);

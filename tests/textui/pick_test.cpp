@@ -243,6 +243,22 @@ TEST_F(PickSearchTest, LettersDoNothingWithoutTheSearch) {
   EXPECT_EQ(Run({'d', 'u', key::kEnter}, 1, false).current, 1);
 }
 
+// The letters 187 to 211 of code page 850 carry the numbers the PC gives the function
+// and cursor keys; typed, they search like any letter.
+class PickLetterAsKeyTest : public PickTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PickLetterAsKeyTest, SearchesForTheLetter) {
+  const char letter = static_cast<char>(GetParam());
+  names = {"Albert", "Bernard", std::string(1, letter) + "lan", "Zola"};
+  // The letter then "l": both go into the search text.
+  EXPECT_EQ(Run({GetParam(), 'l', key::kEnter}).current, 3);
+  // The window holds the 4 items: the search text on its bottom frame line, row 13.
+  EXPECT_EQ(TextAt(terminal.screens_at_read[2], 13, 17, 4),
+            ' ' + Utf8(UpperCp850(std::string(1, letter) + 'l')) + ' ');
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp850, PickLetterAsKeyTest, ::testing::Range(187, 212));
+
 TEST(UpperCp850Test, CoversAsciiAndAccentedLetters) {
   EXPECT_EQ(UpperCp850(static_cast<std::uint8_t>('a')), 'A');
   EXPECT_EQ(UpperCp850(static_cast<std::uint8_t>('Z')), 'Z');

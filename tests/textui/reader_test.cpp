@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "codepage/cp850.hpp"
@@ -15,17 +16,6 @@ namespace {
 
 using testing::TextAt;
 
-class ReaderTest : public ::testing::Test {
- protected:
-  void Type(const std::vector<KeyCode>& keys) {
-    for (KeyCode k : keys) terminal.Type(k);
-  }
-
-  testing::ScriptedTerminal terminal;
-  testing::VirtualClock clock{terminal};
-  Ui ui{terminal, clock};
-};
-
 NumberField Field(int width) {
   NumberField field;
   field.prompt = "Valeur : ";
@@ -38,6 +28,34 @@ NumberField Field(int width) {
 }
 
 enum class Kind { kInteger, kUnsigned, kReal };
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void Type(const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys) terminal.Type(k);
+  }
+
+  // Runs the reader of that kind (a real one with no decimals) on the keys typed.
+  ReadResult<double> Read(Kind kind, double lowest, double highest, double start, int width) {
+    const NumberField field = Field(width);
+    if (kind == Kind::kInteger) {
+      const auto r = ReadInteger(ui, field, static_cast<long>(lowest), static_cast<long>(highest),
+                                 static_cast<long>(start));
+      return {static_cast<double>(r.value), r.escaped};
+    }
+    if (kind == Kind::kUnsigned) {
+      const auto r =
+          ReadUnsigned(ui, field, static_cast<unsigned long>(lowest),
+                       static_cast<unsigned long>(highest), static_cast<unsigned long>(start));
+      return {static_cast<double>(r.value), r.escaped};
+    }
+    return ReadReal(ui, field, lowest, highest, start, 0);
+  }
+
+  testing::ScriptedTerminal terminal;
+  testing::VirtualClock clock{terminal};
+  Ui ui{terminal, clock};
+};
 
 struct ReadCase {
   const char* name;
@@ -193,40 +211,38 @@ class ReadTableTest : public ReaderTest, public ::testing::WithParamInterface<Re
 TEST_P(ReadTableTest, GivesTheValueOrRefusesWithTheBell) {
   const ReadCase& c = GetParam();
   Type(c.keys);
-  const NumberField field = Field(c.width);
-  double value = 0;
-  bool escaped = false;
-  switch (c.kind) {
-    case Kind::kInteger: {
-      const auto r = ReadInteger(ui, field, static_cast<long>(c.lowest),
-                                 static_cast<long>(c.highest), static_cast<long>(c.start));
-      value = static_cast<double>(r.value);
-      escaped = r.escaped;
-      break;
-    }
-    case Kind::kUnsigned: {
-      const auto r =
-          ReadUnsigned(ui, field, static_cast<unsigned long>(c.lowest),
-                       static_cast<unsigned long>(c.highest), static_cast<unsigned long>(c.start));
-      value = static_cast<double>(r.value);
-      escaped = r.escaped;
-      break;
-    }
-    case Kind::kReal: {
-      const auto r = ReadReal(ui, field, c.lowest, c.highest, c.start, 0);
-      value = r.value;
-      escaped = r.escaped;
-      break;
-    }
-  }
+  const ReadResult<double> r = Read(c.kind, c.lowest, c.highest, c.start, c.width);
   EXPECT_TRUE(terminal.ScriptEmpty());
-  EXPECT_DOUBLE_EQ(value, c.value);
-  EXPECT_EQ(escaped, c.escaped);
+  EXPECT_DOUBLE_EQ(r.value, c.value);
+  EXPECT_EQ(r.escaped, c.escaped);
   EXPECT_EQ(terminal.beeps, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadTableTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& test_info) { return std::string(test_info.param.name); });
+
+// The letters 187 to 211 of code page 850 (╗ ╝ ¢ ¥ ┐ └ ┴ ┬ ├ ─ ┼ ã Ã ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤ ð Ð Ê
+// Ë) carry the numbers the PC gives the function and cursor keys.
+class LetterAsKeyTest : public ReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LetterAsKeyTest, IsRefusedAsACharacterByEveryReader) {
+  const KeyCode letter = GetParam();
+  for (auto [kind, name] : {std::pair{Kind::kInteger, "integer"},
+                            {Kind::kUnsigned, "unsigned"},
+                            {Kind::kReal, "real"}}) {
+    SCOPED_TRACE(name);
+    // The cursor after "12", the letter, then Backspace: taken as Left, Right, Home,
+    // End or Del, the letter would move the cursor or delete a digit first.
+    Type({key::kRight, key::kRight, letter, kBack, kEnter});
+    const ReadResult<double> r = Read(kind, 0, 99999, 12345, 5);
+    EXPECT_TRUE(terminal.ScriptEmpty());
+    EXPECT_DOUBLE_EQ(r.value, 1345);
+    EXPECT_FALSE(r.escaped);
+  }
+  EXPECT_EQ(terminal.beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp850, LetterAsKeyTest, ::testing::Range(187, 212));
 
 TEST_F(ReaderTest, PromptAndFieldStandAtTheirCellsInTheirColours) {
   NumberField field;
