@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a key is a character or an extended key");
     }
     if (status != OK && status != KEY_CODE_YES) Check(!key, "a failed read is no key");
+    // A typed character is never taken for a key, whatever letter it is.
+    if (status == OK && key) Check(!key::IsExtended(*key), "a typed character is no extended key");
     Check(DecodeKey(status, value) == key, "the same read gives the same key");
   }
   return 0;
