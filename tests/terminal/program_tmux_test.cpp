@@ -72,9 +72,10 @@ class ProgramTmuxTest : public ::testing::Test {
   }
 
   // The program, then its exit status; the pane stays so that its screen can be read.
-  void StartProgram() {
+  void StartProgram(const std::string& arguments = "") {
     ASSERT_TRUE(tmux.Start("cd '" + disk.path() + "' && ulimit -c 0; '" +
-                           std::string(TAVIRO_BINARY) + "'; echo \"STATUS $?\"; exec sleep 600"));
+                           std::string(TAVIRO_BINARY) + "' " + arguments +
+                           "; echo \"STATUS $?\"; exec sleep 600"));
   }
 
   void CopyDemoDisk() {
@@ -274,6 +275,21 @@ TEST_F(ProgramTmuxTest, LoadsPicksAStudentAndPrintsTheSeriesTTable) {
   }
   EXPECT_EQ(printed.substr(4 + 1, 9), Cp(" série T "));
   EXPECT_EQ(printed.substr(4 + 25 * 82), "\r\n\r\n");
+}
+
+TEST_F(ProgramTmuxTest, DiskImagesNamedOnTheCommandLineLoadAtStartUp) {
+  const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
+  StartProgram("'" + demo + "disk1.img' '" + demo + "disk2.img'");
+  // The first disk's name while it loads, then the menu with both disks' students.
+  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+  }));
+  tmux.SendKeys({"l", "t"});
+  ASSERT_TRUE(WaitForAt(25, 1, " Nombre d'élèves entrés : 26"));
+  // Esc closes the list; the list command has closed the Liste submenu already.
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the list to close", [&] { return tmux.Row(8) == kEmptyInterior; }));
+  ExitFromTheBar();
 }
 
 }  // namespace
