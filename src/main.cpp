@@ -71,6 +71,8 @@ int main(int argc, char* argv[]) {
     terminal.Restore();
     std::cout << taviro::SignOff() << std::flush;
     return 0;
+  } catch (const taviro::LeaveRequested&) {
+    return 0;
   } catch (const std::exception& e) {
     return Failure(e.what());
   }

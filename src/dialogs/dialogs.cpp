@@ -22,6 +22,9 @@ bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
     const KeyCode k = ui.ReadKeyCode();
     if (k == key::kLeft || k == key::kRight) oui = !oui;
     if (k == key::kEnter) return oui;
+    // The answer's own letter picks it; Esc answers Non.
+    if (k == 'O' || k == 'o') return true;
+    if (k == 'N' || k == 'n' || k == key::kEsc) return false;
   }
 }
 

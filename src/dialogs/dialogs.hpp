@@ -21,7 +21,8 @@ std::string OutOfMemoryMessage();        // "Mémoire insuffisante."
 std::string OutOfMemoryMessageDialog();  // "Mémoire insufisante." (interval, filter, scale)
 
 // " Oui " from oui_col and " Non " from non_col on the row: the chosen one in colour 10,
-// the other in colour 9; Left and Right switch, Enter ends. True for Oui.
+// the other in colour 9; Left and Right switch, Enter ends. O (or o) picks Oui, N (or n)
+// and Esc pick Non. True for Oui.
 bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col);
 
 // Writes the text padded with blanks to 80 characters on row 25 in colour 1.

@@ -12,6 +12,7 @@
 
 #include "codepage/cp850_glyphs.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/key_sequences.hpp"
 
 // Last: curses.h defines macros (erase, refresh, ...) that would clash with the
 // standard headers.
@@ -35,7 +36,18 @@ constexpr std::array<int, kHandledSignals> kSignals = {SIGTERM, SIGHUP,  SIGINT,
 constexpr int kMaxFailedReads = 100;
 
 constexpr std::wstring_view kTooSmallNotice =
-    L"Agrandissez la fenêtre : 80 colonnes sur 25 lignes au moins.";
+    L"Agrandissez la fenêtre : 80 colonnes sur 25 lignes au moins. "
+    L"Ctrl-C ou Ctrl-Q pour quitter.";
+
+// The keys that leave the program from the notice.
+bool LeavesFromTheNotice(KeyCode key) {
+  return key == key::Ctrl('c') || key == key::Ctrl('q');
+}
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' ? term : "";
+}
 
 bool CodesetIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -138,17 +150,37 @@ NcursesTerminal::NcursesTerminal() {
   SetLocale();
   // Installed before ncurses starts, so that ncurses leaves these signals to us.
   TerminalSignals::Install(*this);
+  const std::string term = TermName();
+  if (term.empty()) {
+    TerminalSignals::Uninstall(*this);
+    throw std::runtime_error(
+        "la variable TERM n'est pas définie : le type du terminal est inconnu");
+  }
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     TerminalSignals::Uninstall(*this);
-    throw std::runtime_error(
-        "impossible d'ouvrir le terminal (la variable TERM est-elle définie ?)");
+    throw std::runtime_error("terminal « " + term + " » inconnu (variable TERM)");
+  }
+  // A full-screen program needs a terminal that can place the cursor.
+  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    TerminalSignals::Uninstall(*this);
+    throw std::runtime_error("le terminal « " + term +
+                             " » ne sait pas placer le curseur : TAVIRO a besoin d'un terminal "
+                             "plein écran (xterm, linux, screen...)");
   }
   active_ = 1;
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  // The usual terminals' sequences, where the terminal description lacks them.
+  for (const KeySequence& sequence : CommonKeySequences()) {
+    if (key_defined(sequence.bytes) == 0) define_key(sequence.bytes, sequence.curses_key);
+  }
   // ncurses waits a whole second after Esc by default; the user's ESCDELAY wins.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
   const int cursor = curs_set(0);
@@ -269,6 +301,10 @@ bool NcursesTerminal::Fetch(bool wait) {
     return true;
   }
   const std::optional<KeyCode> key = DecodeKey(status, static_cast<std::uint32_t>(value));
+  if (key && !LargeEnough() && LeavesFromTheNotice(*key)) {
+    Restore();
+    throw LeaveRequested();
+  }
   if (key && LargeEnough()) typed_.push_back(*key);
   return true;
 }

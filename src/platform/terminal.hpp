@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <stdexcept>
 
 #include "platform/cells.hpp"
 
@@ -41,6 +42,13 @@ constexpr bool IsExtended(KeyCode k) {
   return k >= kExtended;
 }
 }  // namespace key
+
+// Thrown by a terminal when the user leaves where the program cannot go on (Ctrl-C or
+// Ctrl-Q at the notice of a window too small): the terminal is restored already, and the
+// program ends with status 0.
+struct LeaveRequested : std::runtime_error {
+  LeaveRequested() : std::runtime_error("left at the user's request") {}
+};
 
 class Terminal {
  public:

@@ -1,5 +1,7 @@
 #include "support/tmux_session.hpp"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -258,6 +260,18 @@ bool TmuxSession::SendKeys(std::initializer_list<std::string> keys) const {
   args.insert(args.end(), keys.begin(), keys.end());
   const bool sent = Tmux(args).status == 0;
   EXPECT_TRUE(sent) << "tmux send-keys failed";
+  return sent;
+}
+
+bool TmuxSession::SendBytes(const std::string& bytes) const {
+  std::vector<std::string> args = {"send-keys", "-t", kTarget, "-H"};
+  for (const char c : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+    args.emplace_back(hex);
+  }
+  const bool sent = Tmux(args).status == 0;
+  EXPECT_TRUE(sent) << "tmux send-keys -H failed";
   return sent;
 }
 

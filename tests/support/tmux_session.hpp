@@ -76,6 +76,8 @@ class TmuxSession {
   // Keys by tmux name ("Enter", "Down", "C-c", "é"); typed text as it stands.
   bool SendKeys(std::initializer_list<std::string> keys) const;
   bool Type(const std::string& text) const;
+  // Bytes as a terminal sends them, escape sequences included, past tmux's own keys.
+  bool SendBytes(const std::string& bytes) const;
 
   const std::string& socket() const { return socket_; }
 

@@ -81,6 +81,9 @@ int main() {
     terminal.Restore();
     std::cout << "FIN DU KIT\n";
     return status;
+  } catch (const taviro::LeaveRequested&) {
+    std::cout << "QUITTE\n";
+    return 0;
   } catch (const std::exception& e) {
     std::cerr << "kit_demo: " << e.what() << '\n';
     return 1;

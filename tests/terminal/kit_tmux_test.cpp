@@ -114,6 +114,66 @@ TEST_F(KitTmuxTest, KeysFramesAndColours) {
   EXPECT_EQ(tmux.PaneState(), "0 1\n");
 }
 
+TEST_F(KitTmuxTest, TheUsualTerminalsSequencesWhateverTermSays) {
+  // tmux's own TERM describes none of these; each is what xterm, rxvt or the Linux
+  // console sends.
+  StartDemo();
+  ASSERT_TRUE(WaitForWindow());
+  tmux.SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForRow(4, "CHOIX 11 TOUCHE 13"));
+  struct SequenceCase {
+    const char* terminal;
+    std::string bytes;
+    int code;
+  };
+  const SequenceCase cases[] = {
+      {"xterm", "\x1b[H", key::kHome},
+      {"xterm", "\x1bOH", key::kHome},
+      {"xterm", "\x1b[F", key::kEnd},
+      {"xterm", "\x1bOF", key::kEnd},
+      {"rxvt", "\x1b[7~", key::kHome},
+      {"rxvt", "\x1b[8~", key::kEnd},
+      {"linux", "\x1b[1~", key::kHome},
+      {"linux", "\x1b[4~", key::kEnd},
+      {"xterm", "\x1b[5~", key::kPgUp},
+      {"xterm", "\x1b[6~", key::kPgDn},
+      {"xterm", "\x1b[2~", key::kIns},
+      {"xterm", "\x1b[3~", key::kDel},
+      {"xterm", "\x1bOP", key::kF1},
+      {"xterm", "\x1bOS", key::Extended(62)},
+      {"rxvt", "\x1b[11~", key::kF1},
+      {"rxvt", "\x1b[14~", key::Extended(62)},
+      {"linux", "\x1b[[A", key::kF1},
+      {"linux", "\x1b[[E", key::Extended(63)},
+      {"xterm", "\x1b[15~", key::Extended(63)},
+      {"xterm", "\x1b[21~", key::kF10},
+      {"xterm", "\x1bOA", key::kUp},
+      {"xterm", "\x1bOD", key::kLeft},
+  };
+  int count = 0;
+  for (const SequenceCase& c : cases) {
+    tmux.SendBytes(c.bytes);
+    const std::string expected =
+        "│ KEY " + std::to_string(c.code) + " #" + std::to_string(++count) + " ";
+    ASSERT_TRUE(tmux.WaitForRow(12, expected)) << c.terminal << " sequence for " << c.code;
+  }
+}
+
+TEST_F(KitTmuxTest, CtrlCOrCtrlQAtTheSmallWindowNoticeLeaves) {
+  for (const char* key : {"C-c", "C-q"}) {
+    TmuxSession session;
+    ASSERT_TRUE(session.Start("ulimit -c 0; '" + std::string(TAVIRO_KIT_DEMO) +
+                              "'; echo \"STATUS $?\"; exec sleep 600"));
+    ASSERT_TRUE(session.WaitForRow(2, "Démo du kit"));
+    ASSERT_TRUE(session.Resize(60, 20));
+    ASSERT_TRUE(session.WaitForText("Ctrl-C ou Ctrl-Q pour quitter."));
+    session.SendKeys({key});
+    ASSERT_TRUE(session.WaitForText("STATUS 0")) << key;
+    EXPECT_NE(session.Screen().find("QUITTE"), std::string::npos) << session.Screen();
+    EXPECT_EQ(session.PaneState(), "0 1\n") << key;
+  }
+}
+
 TEST_F(KitTmuxTest, SmallTerminalShowsTheNoticeAndResizeIsNoKey) {
   StartDemo();
   ASSERT_TRUE(WaitForWindow());

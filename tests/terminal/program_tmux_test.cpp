@@ -292,5 +292,23 @@ TEST_F(ProgramTmuxTest, DiskImagesNamedOnTheCommandLineLoadAtStartUp) {
   ExitFromTheBar();
 }
 
+TEST_F(ProgramTmuxTest, ATerminalThatCannotPlaceTheCursorIsRefusedInFrench) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"dumb", "taviro : le terminal « dumb » ne sait pas placer le curseur"},
+      {"pas-un-terminal", "taviro : terminal « pas-un-terminal » inconnu (variable TERM)"},
+  };
+  for (const Case& c : cases) {
+    TmuxSession session;
+    ASSERT_TRUE(session.Start("TERM=" + std::string(c.term) + " '" + std::string(TAVIRO_BINARY) +
+                              "'; echo \"STATUS $?\"; exec sleep 600"));
+    ASSERT_TRUE(session.WaitForText("STATUS 1")) << c.term;
+    EXPECT_NE(session.Screen().find(c.message), std::string::npos) << session.Screen();
+  }
+}
+
 }  // namespace
 }  // namespace taviro
