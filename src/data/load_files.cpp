@@ -40,6 +40,12 @@ std::string ResultFileName(int number) {
   return std::string("ELEV") + digits + ".DAT";
 }
 
+constexpr std::string_view kDiskPromptLines[] = {
+    "Une touche ou un clic : lire la disquette qui est dans le lecteur.",
+    "Échap : terminer la saisie.",
+};
+constexpr HelpPage kDiskPromptHelp{" Aide : entrée des fichiers ", kDiskPromptLines};
+
 // Where the name of the disk being read stands while it loads.
 constexpr int kDiskNameRow = 23;
 
@@ -150,7 +156,10 @@ bool LoadFiles(const LoadContext& context) {
       const WindowHandle prompt = OpenLoadingWindow(ui, 14);
       ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
       ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
-      last_key = KeyWait(ui);
+      {
+        const HelpScope help(ui, kDiskPromptHelp);
+        last_key = KeyWait(ui);
+      }
       CloseWindow(ui, prompt);
       if (last_key != key::kEsc) {
         WriteStatus(ui, Cp(" Recherche du fichier de données..."));

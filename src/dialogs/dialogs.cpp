@@ -1,6 +1,7 @@
 #include "dialogs/dialogs.hpp"
 
 #include "codepage/cp850.hpp"
+#include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
 #include "textui/ui.hpp"
@@ -15,6 +16,7 @@ std::string OutOfMemoryMessageDialog() {
 }
 
 bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
+  const HelpScope help(ui, OuiNonHelp());
   bool oui = true;
   for (;;) {
     ui.screen.ChangeAttribute(5, row, oui_col, ui.Colour(oui ? 10 : 9));

@@ -4,6 +4,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
 #include "textui/menu.hpp"
@@ -27,7 +28,10 @@ std::string Whole(double value) {
 void ScaleCommand(const ScaleContext& context) {
   Menu& menu = context.measure_menu;
   for (;;) {
-    const MenuResult choice = menu.Choose(context.ui);
+    const MenuResult choice = [&] {
+      const HelpScope help(context.ui, MenuHelp());
+      return menu.Choose(context.ui);
+    }();
     if (choice.key == key::kEsc) break;
     if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= kMeasureCount) {
       ScaleDialog(context, choice.code);
@@ -50,10 +54,12 @@ void ScaleDialog(const ScaleContext& context, int measure) {
   field.width = kFieldWidth;
   field.prompt_attr = ui.Colour(1);
   field.field_attr = ui.Colour(2);
+  const HelpScope help(ui, NumberHelp());
   const ReadResult<double> lower = ReadReal(ui, field, 0, kHighestLower, scale.lower, 0);
   if (!lower.escaped) {
     scale.lower = RoundHalfAway(lower.value);
     field.prompt = Cp("Borne supérieure : ");
+    const HelpScope upper_help(ui, UpperBoundHelp());
     ReadResult<double> upper;
     do {
       // Esc cannot leave the lower bound stored without an upper bound above it.

@@ -5,6 +5,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
 #include "textui/menu.hpp"
@@ -69,6 +70,7 @@ void EditCriteria(const SampleContext& context) {
   WriteValue(ui, 7, Bounds(selection.level.lo, selection.level.hi), false);
 
   for (;;) {
+    const HelpScope help(ui, MenuHelp());
     const MenuResult choice = context.criteria_menu.Choose(ui);
     if (choice.key == key::kEsc) break;
     if (choice.key == key::kEnter) EditCriterion(context, choice.code);
@@ -100,6 +102,7 @@ void EditCriterion(const SampleContext& context, int code) {
       shown = OuiNon(selection.sample_switch);
       break;
     case 4: {
+      const HelpScope help(ui, MenuHelp());
       const MenuResult choice = context.sex_menu.Choose(ui);
       if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= 3) {
         selection.sex = SexOfItem(choice.code);
@@ -128,7 +131,10 @@ std::string EditRange(const SampleContext& context, Range& range, int base_row, 
   Ui& ui = context.ui;
   Menu& menu = context.value_or_interval_menu;
   menu.MoveBox(29, base_row + 3);
-  const MenuResult choice = menu.Choose(ui);
+  const MenuResult choice = [&] {
+    const HelpScope help(ui, MenuHelp());
+    return menu.Choose(ui);
+  }();
   if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
     const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, 73, base_row + 5}, false);
     const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
@@ -141,6 +147,7 @@ std::string EditRange(const SampleContext& context, Range& range, int base_row, 
     auto field = [&](const char* prompt) {
       return NumberField{Cp(prompt), base_row + 4, 51, 2, ui.Colour(1), ui.Colour(2)};
     };
+    const HelpScope number_help(ui, NumberHelp());
     if (choice.code == 1) {
       const ReadResult<long> value =
           ReadInteger(ui, field("Nouvelle valeur : "), lowest, highest, range.lo);
@@ -155,6 +162,7 @@ std::string EditRange(const SampleContext& context, Range& range, int base_row, 
         range.lo = static_cast<std::uint8_t>(lower.value);
         frame(range.lo);
         // Once the lower bound is taken, Esc cannot leave the upper one unset.
+        const HelpScope upper_help(ui, UpperBoundHelp());
         ReadResult<long> upper;
         do {
           upper = ReadInteger(ui, field("Borne supérieure : "), range.lo, highest, range.hi);
@@ -174,6 +182,7 @@ int PickName(const SampleContext& context) {
   const StudentData& data = context.data;
   const std::size_t count = std::min(data.count(), data.roster_names.size());
   if (count == 0) return 0;
+  const HelpScope help(ui, NameListHelp());
   const PickResult result = Pick(ui, NamePick(ui, data.roster_names, count, {26, 5, 60, 14}), 1);
   if (!result.made) FatalStop(ui, OutOfMemoryMessage());
   return result.by_enter ? result.current : 0;

@@ -4,6 +4,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "sample/sample.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/menu.hpp"
@@ -37,6 +38,7 @@ void ChangeFilter(const SampleContext& context) {
   }
 
   const NumberField field{Cp("Nouvelle valeur : "), 13, 57, 2, ui.Colour(1), ui.Colour(2)};
+  const HelpScope help(ui, NumberHelp());
   const ReadResult<unsigned long> read =
       ReadUnsigned(ui, field, kLowestFilter, kHighestFilter, start);
   if (!read.escaped) {

@@ -5,6 +5,7 @@
 #include "codepage/cp850.hpp"
 #include "data/catalogue.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "histograms/series_charts.hpp"
 #include "sample/sample.hpp"
 #include "shell/app.hpp"
@@ -35,6 +36,7 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
                         ui.Colour(2));
   };
   for (int i = 1; i <= count; ++i) mark(i);
+  const HelpScope help(ui, MarkMenuHelp());
   for (;;) {
     const MenuResult choice = menu.Choose(ui);
     if (choice.key == key::kEsc) break;

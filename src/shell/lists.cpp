@@ -6,6 +6,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "shell/app.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/pick.hpp"
@@ -35,6 +36,7 @@ void ShowNameList(App& app, const NameList& list) {
   const PickRequest request =
       NamePick(ui, list.names, list.count, {16, 8, 50, 17}, Cp(list.header));
 
+  const HelpScope help(ui, NameListHelp());
   int current = 1;
   int first = 1;
   for (;;) {

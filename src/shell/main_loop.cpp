@@ -2,6 +2,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "platform/record_file.hpp"
 #include "shell/app.hpp"
 #include "shell/commands.hpp"
@@ -14,6 +15,26 @@ namespace taviro {
 namespace {
 
 constexpr int kLoadingCode = 1;  // " Fichiers "
+
+// The current item's help: its text and help line from the command table.
+void ShowCommandHelp(App& app) {
+  const int item = app.menus.main.CurrentItem();
+  const std::span<const Command> table = CommandTable();
+  if (item < 0 || static_cast<std::size_t>(item) >= table.size()) return;
+  const Command& command = table[static_cast<std::size_t>(item)];
+  const ItemText text = SplitItemText(command.text);
+  const std::string plain =
+      std::string(text.before) + std::string(text.letter) + std::string(text.after);
+  MenuItemHelp help;
+  MakeMenuItemHelp(help, plain, command.help);
+  ShowHelp(app.ui, help.page);
+}
+
+constexpr std::string_view kExitWaitLines[] = {
+    "Une touche : quitter TAVIRO, une fois la disquette DOS dans le lecteur.",
+    "Échap : rester dans TAVIRO.",
+};
+constexpr HelpPage kExitWaitHelp{" Aide : retour au DOS ", kExitWaitLines};
 
 }  // namespace
 
@@ -30,6 +51,7 @@ bool ExitConfirmation(App& app) {
   const WindowHandle window = ShowQuestion(ui, question);
   bool answer = ChooseAnswer(ui, question);
   if (answer) {
+    const HelpScope help(ui, kExitWaitHelp);
     ui.screen.WindowWrite(Cp("  Mettez la dsk DOS en <A>   "), 1, 1, ui.Colour(9));
     ui.screen.WindowWrite(Cp("  et tapez sur une touche.   "), 2, 1, ui.Colour(9));
     for (;;) {
@@ -70,6 +92,8 @@ void MainLoop(App& app) {
       }
     } else if (choice.key == key::kEsc) {
       exit_answer = ExitConfirmation(app);
+    } else if (choice.key == key::kF1) {
+      ShowCommandHelp(app);
     }
     ui.screen.FastWrite(help_line, 25, 1, ui.Colour(1));
     if (choice.key == key::kEsc && exit_answer) return;

@@ -5,6 +5,7 @@
 #include "codepage/cp850.hpp"
 #include "data/catalogue.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "histograms/scale_table.hpp"
 #include "report/printer_settings.hpp"
 #include "shell/app.hpp"
@@ -77,6 +78,7 @@ void BuildMenusAndState(App& app) {
   const MenuColours colours{ui.Colour(8), ui.Colour(8), ui.Colour(8),
                             ui.Colour(5), ui.Colour(6), ui.Colour(1)};
 
+  ui.show_help = ShowHelp;
   app.menus.main = Menu({key::kF1}, colours);
   BuildMainMenu(app.menus.main);
 

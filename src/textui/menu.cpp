@@ -42,7 +42,8 @@ void Menu::OpenLevel(int left, int top, int help_row, Orientation orientation,
 void Menu::AddItem(std::string text, int display_pos, int select_pos, int code, std::string help) {
   if (building_.empty()) return;
   Level& level = levels_[static_cast<std::size_t>(building_.back())];
-  level.items.push_back(Item{std::move(text), display_pos, select_pos, code, std::move(help), -1});
+  level.items.push_back(
+      Item{std::move(text), display_pos, select_pos, code, std::move(help), -1, item_count_++});
 }
 
 void Menu::CloseLevel() {
@@ -66,6 +67,13 @@ int Menu::CurrentPosition() const {
   const Level& level = levels_[static_cast<std::size_t>(open_.empty() ? 0 : open_.back().level)];
   if (level.items.empty()) return 0;
   return level.items[static_cast<std::size_t>(level.current)].display_pos;
+}
+
+int Menu::CurrentItem() const {
+  if (levels_.empty()) return -1;
+  const Level& level = levels_[static_cast<std::size_t>(open_.empty() ? 0 : open_.back().level)];
+  if (level.items.empty()) return -1;
+  return level.items[static_cast<std::size_t>(level.current)].id;
 }
 
 Rect Menu::LevelBox(int level_index) const {

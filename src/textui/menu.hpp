@@ -61,6 +61,9 @@ class Menu {
   // Display position (1-based) of the current item of the deepest open level, or of
   // the top level when nothing is open.
   int CurrentPosition() const;
+  // The current item of the deepest open level (of the top level when nothing is open),
+  // as its place in the order the items were added (from 0); -1 for an empty menu.
+  int CurrentItem() const;
   // Outer box of a level on the screen (the bar's row for a horizontal level).
   Rect LevelBox(int level) const;
 
@@ -72,6 +75,7 @@ class Menu {
     int code = 0;
     std::string help;
     int sub_level = -1;
+    int id = 0;  // the order in which it was added
   };
   struct Level {
     int left = 1;
@@ -100,6 +104,7 @@ class Menu {
   std::vector<int> building_;         // levels being built
   std::vector<OpenLevelState> open_;  // on the screen, top level first
   std::vector<int> remembered_;       // levels to reopen after Erase(false)
+  int item_count_ = 0;
 };
 
 }  // namespace taviro

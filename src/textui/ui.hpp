@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "platform/terminal.hpp"
 #include "textui/screen.hpp"
@@ -13,6 +15,17 @@ namespace taviro {
 
 // Colour 1 to colour 10 (index 0 unused).
 using ColourTable = std::array<std::uint8_t, 11>;
+
+// What F1 shows where the program waits for a key: a title and lines (UTF-8), the keys
+// that work there and what they do. Whoever waits says it, through a HelpScope.
+struct HelpPage {
+  std::string_view title;
+  std::span<const std::string_view> lines;
+};
+
+struct Ui;
+// Shows a help page over the screen until Esc or F1, then puts the screen back as it was.
+using HelpShower = void (*)(Ui& ui, const HelpPage& page);
 
 struct Ui {
   Ui(Terminal& term, Clock& clk) : terminal(term), clock(clk) {}
@@ -25,14 +38,21 @@ struct Ui {
   FrameSet frame = kMenuFrame;  // the frame set current for windows made now
   bool monochrome = false;
   std::uint8_t startup_attr = 0x07;  // restored at the end and by the fatal stop
+  const HelpPage* help = nullptr;    // the help of the place waiting for a key, if any
+  HelpShower show_help = nullptr;
 
   std::uint8_t Colour(int n) const { return colours[static_cast<std::size_t>(n)]; }
 
   void Present() { terminal.Present(screen.cells()); }
   // Presents the screen, then blocks for one key.
+  // F1 where a help page is set shows it and reads on: F1 is never the key read there.
   KeyCode ReadKeyCode() {
-    Present();
-    return terminal.ReadKey();
+    for (;;) {
+      Present();
+      const KeyCode k = terminal.ReadKey();
+      if (k != key::kF1 || help == nullptr || show_help == nullptr) return k;
+      show_help(*this, *help);
+    }
   }
   bool KeyPressed() { return terminal.KeyWaiting(); }
   void DropTypedKeys() { terminal.DropTypedKeys(); }
@@ -41,6 +61,19 @@ struct Ui {
     clock.Delay(ms);
   }
   void Beep() { terminal.Beep(); }
+};
+
+// Sets the help page for as long as it lives, and then the one before it again.
+class HelpScope {
+ public:
+  HelpScope(Ui& ui, const HelpPage& page) : ui_(ui), previous_(ui.help) { ui.help = &page; }
+  ~HelpScope() { ui_.help = previous_; }
+  HelpScope(const HelpScope&) = delete;
+  HelpScope& operator=(const HelpScope&) = delete;
+
+ private:
+  Ui& ui_;
+  const HelpPage* previous_;
 };
 
 }  // namespace taviro

@@ -23,7 +23,7 @@ TEST(OuiNonChoiceTest, ArrowsEnterLettersAndEsc) {
       {{'n'}, false},
       {{'N'}, false},
       {{key::kEsc}, false},
-      {{'x', key::kF1, key::kEnter}, true},  // other keys are ignored
+      {{'x', key::kUp, key::kEnter}, true},  // other keys are ignored
   };
   for (const Case& c : cases) {
     testing::TestApp t;
