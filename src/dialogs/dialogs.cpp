@@ -17,6 +17,7 @@ std::string OutOfMemoryMessageDialog() {
 
 bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
   const HelpScope help(ui, OuiNonHelp());
+  const MouseScope mouse(ui, true);
   bool oui = true;
   for (;;) {
     ui.screen.ChangeAttribute(5, row, oui_col, ui.Colour(oui ? 10 : 9));
@@ -27,6 +28,12 @@ bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
     // The answer's own letter picks it; Esc answers Non.
     if (k == 'O' || k == 'o') return true;
     if (k == 'N' || k == 'n' || k == key::kEsc) return false;
+    // A click on one of the five cells of an answer gives it.
+    if (key::IsClick(k)) {
+      const key::MouseEvent click = key::MouseOf(k);
+      if (click.row == row && click.col >= oui_col && click.col < oui_col + 5) return true;
+      if (click.row == row && click.col >= non_col && click.col < non_col + 5) return false;
+    }
   }
 }
 

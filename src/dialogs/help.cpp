@@ -98,6 +98,8 @@ void ShowHelp(Ui& ui, const HelpPage& page) {
   }
   for (;;) {
     ui.Present();
+    // The mouse is the terminal's here: its text can be selected and copied.
+    ui.terminal.WantMouse(false);
     const KeyCode k = ui.terminal.ReadKey();
     if (k == key::kEsc || k == key::kF1) break;
   }

@@ -71,4 +71,25 @@ std::optional<KeyCode> DecodeKey(int status, std::uint32_t value) {
   return std::nullopt;
 }
 
+unsigned long MouseButtonsWanted() {
+  return BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+}
+
+std::optional<KeyCode> DecodeMouse(unsigned long buttons, int y, int x) {
+  if (y < 0 || y >= kScreenRows || x < 0 || x >= kScreenCols) return std::nullopt;
+  key::MouseKind kind;
+  if (buttons & BUTTON1_DOUBLE_CLICKED) {
+    kind = key::MouseKind::kDoubleClick;
+  } else if (buttons & BUTTON1_CLICKED) {
+    kind = key::MouseKind::kClick;
+  } else if (buttons & BUTTON4_PRESSED) {
+    kind = key::MouseKind::kWheelUp;
+  } else if (buttons & BUTTON5_PRESSED) {
+    kind = key::MouseKind::kWheelDown;
+  } else {
+    return std::nullopt;
+  }
+  return key::Mouse(kind, y + 1, x + 1);
+}
+
 }  // namespace taviro

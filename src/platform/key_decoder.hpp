@@ -14,4 +14,10 @@ namespace taviro {
 // 850 lacks and for keys the PC has no code for.
 std::optional<KeyCode> DecodeKey(int status, std::uint32_t value);
 
+// The mouse buttons ncurses reports to ask for: clicks, double clicks and the wheel.
+unsigned long MouseButtonsWanted();
+// A mouse event as getmouse gives it (the button state and the 0-based cell) as a mouse
+// key code; nothing for other buttons or a cell off the 80 x 25 screen.
+std::optional<KeyCode> DecodeMouse(unsigned long buttons, int y, int x);
+
 }  // namespace taviro

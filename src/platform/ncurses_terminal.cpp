@@ -208,6 +208,8 @@ NcursesTerminal::~NcursesTerminal() {
 
 void NcursesTerminal::Restore() {
   if (!active_) return;
+  if (mouse_on_) mousemask(0, nullptr);
+  mouse_on_ = false;
   curs_set(saved_cursor_);
   active_ = 0;
   endwin();
@@ -300,6 +302,13 @@ bool NcursesTerminal::Fetch(bool wait) {
     Paint();
     return true;
   }
+  if (status == KEY_CODE_YES && value == KEY_MOUSE) {
+    MEVENT event{};
+    if (getmouse(&event) == OK && LargeEnough()) {
+      if (const auto mouse = DecodeMouse(event.bstate, event.y, event.x)) typed_.push_back(*mouse);
+    }
+    return true;
+  }
   const std::optional<KeyCode> key = DecodeKey(status, static_cast<std::uint32_t>(value));
   if (key && !LargeEnough() && LeavesFromTheNotice(*key)) {
     Restore();
@@ -328,6 +337,13 @@ bool NcursesTerminal::KeyWaiting() {
 void NcursesTerminal::DropTypedKeys() {
   KeyWaiting();
   typed_.clear();
+}
+
+void NcursesTerminal::WantMouse(bool wanted) {
+  if (!active_ || wanted == mouse_on_) return;
+  // Without mouse reports the terminal selects text itself.
+  mousemask(wanted ? static_cast<mmask_t>(MouseButtonsWanted()) : 0, nullptr);
+  mouse_on_ = wanted;
 }
 
 void NcursesTerminal::Beep() {

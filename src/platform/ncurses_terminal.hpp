@@ -38,6 +38,7 @@ class NcursesTerminal : public Terminal {
   bool KeyWaiting() override;
   void DropTypedKeys() override;
   void Beep() override;
+  void WantMouse(bool wanted) override;
 
   // True for a terminal without colours, or when NO_COLOR is set: the program then uses
   // its monochrome colour set.
@@ -63,6 +64,7 @@ class NcursesTerminal : public Terminal {
   int saved_cursor_ = 1;
   ScreenCells cells_{};
   bool notice_shown_ = false;
+  bool mouse_on_ = false;
   std::deque<KeyCode> typed_;
   int failed_reads_ = 0;
   // Written by the signal handlers.

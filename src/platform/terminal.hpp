@@ -17,6 +17,7 @@ using KeyCode = int;
 
 namespace key {
 inline constexpr KeyCode kExtended = 256;
+inline constexpr KeyCode kMouse = 1 << 20;
 constexpr KeyCode Extended(int scan_code) {
   return kExtended + scan_code;
 }
@@ -39,7 +40,30 @@ constexpr KeyCode Ctrl(char letter) {
   return (letter | 0x20) - 'a' + 1;
 }
 constexpr bool IsExtended(KeyCode k) {
-  return k >= kExtended;
+  return k >= kExtended && k < kMouse;
+}
+
+// Mouse events come as key codes above every key: the kind, the row and the column
+// (1-based screen cells) packed together.
+enum class MouseKind { kClick = 1, kDoubleClick = 2, kWheelUp = 3, kWheelDown = 4 };
+struct MouseEvent {
+  MouseKind kind;
+  int row;
+  int col;
+};
+constexpr KeyCode Mouse(MouseKind kind, int row, int col) {
+  return kMouse | static_cast<int>(kind) << 14 | (row & 0x7F) << 7 | (col & 0x7F);
+}
+constexpr bool IsMouse(KeyCode k) {
+  return k >= kMouse;
+}
+constexpr MouseEvent MouseOf(KeyCode k) {
+  return {static_cast<MouseKind>((k >> 14) & 0x7), (k >> 7) & 0x7F, k & 0x7F};
+}
+// A click or double click on the cell.
+constexpr bool IsClick(KeyCode k) {
+  return IsMouse(k) &&
+         (MouseOf(k).kind == MouseKind::kClick || MouseOf(k).kind == MouseKind::kDoubleClick);
 }
 }  // namespace key
 
@@ -58,6 +82,9 @@ class Terminal {
   virtual void Present(const ScreenCells& cells) = 0;
   // Blocks until a key is typed and returns it.
   virtual KeyCode ReadKey() = 0;
+  // Whether the place that reads keys now uses the mouse: where it does not, the
+  // terminal keeps its own text selection.
+  virtual void WantMouse(bool /*wanted*/) {}
   // True when a key was typed before the program asked (it is not consumed).
   virtual bool KeyWaiting() = 0;
   // Reads and drops every key typed before the program asked, and only those.

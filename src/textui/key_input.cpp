@@ -18,10 +18,12 @@ KeyCode ReadMovementKey(Ui& ui) {
 }
 
 KeyCode KeyCharacter(KeyCode k) {
-  return key::IsExtended(k) ? 0 : k;
+  return key::IsExtended(k) || key::IsMouse(k) ? 0 : k;
 }
 
 KeyCode KeyWait(Ui& ui) {
+  // A click goes on as a key would.
+  const MouseScope mouse(ui, true);
   ui.DropTypedKeys();
   return KeyCharacter(ui.ReadKeyCode());
 }

@@ -76,6 +76,25 @@ int Menu::CurrentItem() const {
   return level.items[static_cast<std::size_t>(level.current)].id;
 }
 
+int Menu::ItemAt(int level_index, int row, int col) const {
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  const Rect box = LevelBox(level_index);
+  const int border = level.frame ? 1 : 0;
+  for (std::size_t i = 0; i < level.items.size(); ++i) {
+    const Item& item = level.items[i];
+    if (level.orientation == Orientation::kHorizontal) {
+      const int left = box.left + border + item.display_pos - 1;
+      if (row == box.top + border && col >= left && col < left + TextLength(item.text)) {
+        return static_cast<int>(i);
+      }
+    } else if (row == box.top + border + item.display_pos - 1 && col > box.left + border - 1 &&
+               col < box.right - border + 1) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 Rect Menu::LevelBox(int level_index) const {
   const Level& level = levels_[static_cast<std::size_t>(level_index)];
   const int border = level.frame ? 1 : 0;
@@ -173,6 +192,7 @@ void Menu::CloseInnermost(Ui& ui) {
 MenuResult Menu::Choose(Ui& ui) {
   // An empty menu cannot be chosen from; Esc lets every caller's loop end.
   if (levels_.empty() || levels_[0].items.empty()) return {0, key::kEsc};
+  const MouseScope mouse(ui, true);
 
   if (open_.empty()) {
     std::vector<int> path = remembered_.empty() ? std::vector<int>{0} : remembered_;
@@ -213,6 +233,39 @@ MenuResult Menu::Choose(Ui& ui) {
 
     if (std::find(select_keys_.begin(), select_keys_.end(), k) != select_keys_.end()) {
       return {item.code, k};
+    }
+    if (key::IsMouse(k)) {
+      if (!key::IsClick(k)) continue;
+      const key::MouseEvent click = key::MouseOf(k);
+      // The deepest open level the click is in, and the item it is on.
+      int depth = static_cast<int>(open_.size()) - 1;
+      while (depth >= 0) {
+        const Rect box = LevelBox(open_[static_cast<std::size_t>(depth)].level);
+        if (click.row >= box.top && click.row <= box.bottom && click.col >= box.left &&
+            click.col <= box.right) {
+          break;
+        }
+        --depth;
+      }
+      if (depth < 0) {
+        // Outside the open menus: they close as Esc would. The menu bar stays.
+        if (top && !horizontal) return {item.code, key::kEsc};
+        while (open_.size() > 1) CloseTop(ui);
+        ShowHelp(ui, open_.back().level);
+        continue;
+      }
+      const int hit_level = open_[static_cast<std::size_t>(depth)].level;
+      const int hit = ItemAt(hit_level, click.row, click.col);
+      if (hit < 0) continue;
+      while (static_cast<int>(open_.size()) > depth + 1) CloseTop(ui);
+      move_to(hit_level, hit);
+      // As the item's letter would: a submenu opens, any other item is picked.
+      Level& hit_menu = levels_[static_cast<std::size_t>(hit_level)];
+      if (submenu_of(hit_menu) >= 0) {
+        open_submenu(hit_menu);
+        continue;
+      }
+      return {hit_menu.items[static_cast<std::size_t>(hit)].code, key::kEnter};
     }
 
     const bool prev_side = k == key::kLeft || k == key::Ctrl('s');

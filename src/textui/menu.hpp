@@ -93,6 +93,8 @@ class Menu {
     ScreenCells saved;  // screen before the level (and its help row) was drawn
   };
 
+  // The item of the level on that screen cell, or -1.
+  int ItemAt(int level, int row, int col) const;
   void Draw(Ui& ui, int level) const;
   void Open(Ui& ui, int level);
   void CloseTop(Ui& ui);

@@ -39,6 +39,11 @@ class PickWindow {
       Draw();
       const KeyCode k = ReadMovementKey(ui_);
 
+      if (key::IsMouse(k)) {
+        search_.clear();
+        if (Clicked(key::MouseOf(k))) return true;
+        continue;
+      }
       if (request_.search && IsCharacterKey(k) && k != key::kEnter && k != key::kEsc) {
         Search(static_cast<std::uint8_t>(k));
         continue;
@@ -67,6 +72,31 @@ class PickWindow {
   }
 
   int current() const { return current_; }
+
+  // The wheel moves the list; a click makes a name current, a second click on it (or a
+  // double click) picks it. True when it was picked.
+  bool Clicked(const key::MouseEvent& mouse) {
+    if (mouse.kind == key::MouseKind::kWheelUp) {
+      MoveTo(current_ - 1);
+      return false;
+    }
+    if (mouse.kind == key::MouseKind::kWheelDown) {
+      MoveTo(current_ + 1);
+      return false;
+    }
+    if (mouse.row < interior_.top || mouse.row > interior_.bottom || mouse.col < interior_.left ||
+        mouse.col > interior_.right) {
+      return false;
+    }
+    const int item = first_ + (mouse.row - interior_.top);
+    if (item > request_.count) return false;
+    if (item == current_ || mouse.kind == key::MouseKind::kDoubleClick) {
+      MoveTo(item);
+      return true;
+    }
+    MoveTo(item);
+    return false;
+  }
   int first() const { return first_; }
 
  private:
@@ -141,6 +171,7 @@ class PickWindow {
 
 PickResult Pick(Ui& ui, const PickRequest& request, int current, int first) {
   if (request.count < 1 || !request.item_text) return {true, false, current, first};
+  const MouseScope mouse(ui, true);
 
   // Only as many rows as there are items, within the rectangle given.
   const int border = request.framed ? 1 : 0;

@@ -40,6 +40,7 @@ struct Ui {
   std::uint8_t startup_attr = 0x07;  // restored at the end and by the fatal stop
   const HelpPage* help = nullptr;    // the help of the place waiting for a key, if any
   HelpShower show_help = nullptr;
+  bool mouse_wanted = false;  // the place waiting for a key uses the mouse
 
   std::uint8_t Colour(int n) const { return colours[static_cast<std::size_t>(n)]; }
 
@@ -49,6 +50,7 @@ struct Ui {
   KeyCode ReadKeyCode() {
     for (;;) {
       Present();
+      terminal.WantMouse(mouse_wanted);
       const KeyCode k = terminal.ReadKey();
       if (k != key::kF1 || help == nullptr || show_help == nullptr) return k;
       show_help(*this, *help);
@@ -74,6 +76,21 @@ class HelpScope {
  private:
   Ui& ui_;
   const HelpPage* previous_;
+};
+
+// Says for as long as it lives whether the place reading keys uses the mouse.
+class MouseScope {
+ public:
+  MouseScope(Ui& ui, bool wanted) : ui_(ui), previous_(ui.mouse_wanted) {
+    ui.mouse_wanted = wanted;
+  }
+  ~MouseScope() { ui_.mouse_wanted = previous_; }
+  MouseScope(const MouseScope&) = delete;
+  MouseScope& operator=(const MouseScope&) = delete;
+
+ private:
+  Ui& ui_;
+  bool previous_;
 };
 
 }  // namespace taviro

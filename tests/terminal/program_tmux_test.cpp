@@ -310,5 +310,22 @@ TEST_F(ProgramTmuxTest, ATerminalThatCannotPlaceTheCursorIsRefusedInFrench) {
   }
 }
 
+TEST_F(ProgramTmuxTest, AnSgrMouseClickOnTheMenuBarOpensTheMenu) {
+  // xterm-256color inside tmux: ncurses asks for SGR mouse reports.
+  ASSERT_TRUE(tmux.Start("cd '" + disk.path() + "' && TERM=xterm-256color '" +
+                         std::string(TAVIRO_BINARY) + "'; echo \"STATUS $?\"; exec sleep 600"));
+  // This terminal clears the ends of lines rather than writing blanks.
+  ASSERT_TRUE(
+      tmux.WaitFor("the menu bar", [&] { return TrimRight(tmux.Row(1)) == TrimRight(kMenuBar); }));
+  // Button 1 pressed and released on column 40 of row 1 (" Résultats ").
+  tmux.SendBytes("\x1b[<0;40;1M\x1b[<0;40;1m");
+  ASSERT_TRUE(WaitForAt(2, 38, "┌─────────┐"));
+  EXPECT_EQ(ColumnOf(tmux.Row(3), "│ Tous    │"), 38) << tmux.Screen();
+  // A click outside closes it again.
+  tmux.SendBytes("\x1b[<0;5;20M\x1b[<0;5;20m");
+  ASSERT_TRUE(tmux.WaitFor("the submenu to close", [&] { return tmux.Row(2) == kMainFrameTop; }));
+  ExitFromTheBar();
+}
+
 }  // namespace
 }  // namespace taviro
