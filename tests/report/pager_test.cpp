@@ -300,6 +300,37 @@ TEST(PagerSheetTest, APageGivenUpPartWayKeepsTheSheetItBegan) {
   }
 }
 
+TEST_F(PagerTest, ControlBytesOnThePagePrintAsQuestionMarks) {
+  std::string controls;
+  for (int b = 0; b < 32; ++b) controls.push_back(static_cast<char>(b));
+  controls.push_back('\x7f');
+  const std::string kept = " ~\x80\xb0\xff";  // the bytes around them go as they are
+  // A name as a result file may hold it: a terminal title, BEL, NUL, SO, SI, DEL.
+  const std::string name(
+      "A\x1b]2;pwned\x07"
+      "B\0\x0e\x0f\x7f"
+      "C",
+      17);
+  app.ui.screen.FastWrite(controls + kept, 5, 1, 0x0F);
+  app.ui.screen.FastWrite(name, 7, 10, 0x0F);
+  t.terminal.Type({key::kEnter, key::kEsc});
+  Pager(app);
+
+  std::string expected = setup + ff;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line(80, ' ');
+    if (row == 5) line.replace(0, 38, std::string(33, '?') + kept);
+    if (row == 7) line.replace(9, 17, "A?]2;pwned?B????C");
+    expected += line + "\r\n";
+  }
+  EXPECT_EQ(t.printer.bytes, expected + "\r\n\r\n");
+  // The screen keeps the bytes (the terminal shows them as glyphs).
+  const ScreenCells& shown = t.terminal.screens_at_read.at(0);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    EXPECT_EQ(shown[6][9 + i].ch, static_cast<std::uint8_t>(name[i])) << i;
+  }
+}
+
 TEST_F(PagerTest, APrinterThatKeepsTakingBytesIsWaitedFor) {
   // 100 bytes every 20 s: slower than anyone would like, but never 30 s without a byte.
   t.printer.room = 0;

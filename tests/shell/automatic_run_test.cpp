@@ -300,6 +300,31 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   EXPECT_EQ(Pages().size(), 1u) << "the sample description";
 }
 
+TEST_F(AutomaticRunFixture, ControlBytesOfANameReachThePaperAsQuestionMarks) {
+  // A surname with a terminal title sequence, BEL, NUL, SO, SI and DEL in it.
+  const std::string surname(
+      "A\x1b]2;x\x07"
+      "B\0\x0e\x0f\x7f"
+      "C",
+      13);
+  t.app.data.students.push_back(MakeStudent(surname, 2, 3));
+  t.app.automatic.tables[8] = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  bool named = false;
+  for (const std::string& row : pages[0]) {
+    named = named || row.find("A?]2;x?B????C") != std::string::npos;
+    for (const char c : row) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 32 && byte != 127) << "byte " << int{byte} << " in: " << row;
+    }
+  }
+  EXPECT_TRUE(named) << "the card names the student";
+}
+
 // LPT1 a FIFO whose reader has stopped reading: the run waits on the first page with
 // the keyboard alive, and Esc ends it. In a child: a write that blocks fails the test.
 TEST(AutomaticRunStalledPrinter, EscEndsTheRunWhileTheFifoTakesNothing) {
