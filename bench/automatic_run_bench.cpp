@@ -41,9 +41,9 @@ class NullClock : public Clock {
 class CountingPrinter : public PrinterPort {
  public:
   explicit CountingPrinter(PrinterPort& out) : out_(out) {}
-  PrintResult Print(const PrintedPage& page) override {
+  PrintResult Print(const PrintedPage& page, PrinterWait& wait) override {
     ++pages;
-    return out_.Print(page);
+    return out_.Print(page, wait);
   }
   void ClearError() override { out_.ClearError(); }
   long pages = 0;

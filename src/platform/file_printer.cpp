@@ -1,7 +1,9 @@
 #include "platform/file_printer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,39 +46,62 @@ FilePrinter::~FilePrinter() {
   Close();
 }
 
+bool FilePrinter::Open() {
+  // Opened, and written, without blocking: a FIFO nobody reads is a printer that is
+  // not ready, and one whose reader stops reading must not freeze the program.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  return fd_ >= 0;
+}
+
 void FilePrinter::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 
-void FilePrinter::Write(std::string_view bytes) {
-  if (fd_ < 0) {
-    // Opened without blocking: a FIFO nobody reads would otherwise hang the program,
-    // and is a printer that is not ready. The writes then block as a printer does.
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd_ < 0) {
-      error_ = true;
-      return;
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-      error_ = true;
-      Close();
-      return;
-    }
+bool FilePrinter::WaitUntilWritable(std::size_t delivered, PrinterWait& wait) {
+  for (;;) {
+    if (!wait.KeepWaiting(delivered)) return false;
+    pollfd ready{fd_, POLLOUT, 0};
+    const int polled = ::poll(&ready, 1, 0);
+    // Writable, or an error that the next write reports.
+    if (polled > 0) return true;
+    if (polled < 0 && errno != EINTR) return false;
   }
+}
+
+std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
+  // After a failure the printer is tried afresh: the link may point elsewhere now.
+  if (std::exchange(failed_, false)) Close();
+  size_before_ = -1;
+  if (fd_ < 0 && !Open()) {
+    error_ = failed_ = true;
+    return 0;
+  }
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) size_before_ = status.st_size;
+
   const PrinterSignalsIgnored ignored;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      // The printer is not ready: report it, and try the file afresh next time.
-      error_ = true;
-      Close();
-      return;
+  std::size_t delivered = 0;
+  while (delivered < bytes.size()) {
+    const ssize_t written = ::write(fd_, bytes.data() + delivered, bytes.size() - delivered);
+    if (written > 0) {
+      delivered += static_cast<std::size_t>(written);
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+        WaitUntilWritable(delivered, wait)) {
+      continue;
+    }
+    // The printer is not ready, or the wait gave up.
+    error_ = failed_ = true;
+    break;
   }
+  return delivered;
+}
+
+bool FilePrinter::TakeBackLastWrite() {
+  return fd_ >= 0 && size_before_ >= 0 && ::ftruncate(fd_, size_before_) == 0;
 }
 
 bool FilePrinter::TakeError() {

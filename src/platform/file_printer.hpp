@@ -1,8 +1,10 @@
 // The printer as a file (LPT1 in the current directory by default): opened for
-// appending when the first bytes go out, created when missing, never truncated. A link
-// to a printer device works the same way; a FIFO without a reader, or one whose reader
-// has gone, is a printer error.
+// appending when the first bytes go out, created when missing, never truncated but to
+// take back a page it failed to print whole. A link to a printer device works the same
+// way; a FIFO without a reader, or one whose reader has gone, is a printer error.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -18,17 +20,24 @@ class FilePrinter : public PrinterDevice {
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
 
-  // Opens the file if it is not open (again after a failure) and writes every byte.
-  // A failed open or write leaves an error and closes the file.
-  void Write(std::string_view bytes) override;
+  // Opens the file if it is not open (again after a failure) and writes the bytes
+  // without blocking. A failed open or write leaves an error; the next write opens the
+  // file afresh.
+  std::size_t Write(std::string_view bytes, PrinterWait& wait) override;
+  bool TakeBackLastWrite() override;
   bool TakeError() override;
 
  private:
+  bool Open();
   void Close();
+  // Waits until the printer takes bytes again; false when the wait gave up.
+  bool WaitUntilWritable(std::size_t delivered, PrinterWait& wait);
 
   std::string path_;
   int fd_ = -1;
   bool error_ = false;
+  bool failed_ = false;     // the last write failed: the file is opened afresh
+  off_t size_before_ = -1;  // a regular file's size before the last write, else -1
 };
 
 }  // namespace taviro

@@ -2,15 +2,32 @@
 // failed write leaves an error that the next check collects.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace taviro {
 
+// What a write does while the printer takes no bytes (a pipe whose reader has stopped
+// reading, a printer that is busy). The caller keeps its screen and keyboard alive here.
+class PrinterWait {
+ public:
+  virtual ~PrinterWait() = default;
+  // The printer takes nothing at the moment; `delivered` bytes of this write have gone
+  // out so far. Waits a little and returns true to try again, or false to give up.
+  virtual bool KeepWaiting(std::size_t delivered) = 0;
+};
+
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
-  // Writes the bytes and pushes them out; a failure is remembered.
-  virtual void Write(std::string_view bytes) = 0;
+  // Writes the bytes in order, as many as the printer takes, without ever blocking:
+  // while it takes none, `wait` is asked whether to go on. Returns how many were
+  // written; fewer than all leaves an error pending.
+  virtual std::size_t Write(std::string_view bytes, PrinterWait& wait) = 0;
+  // Takes back what the last write left, where the device can: a regular file is cut
+  // back to its size before that write. False when the bytes stay where they went (a
+  // pipe, a device) or the file could not be cut.
+  virtual bool TakeBackLastWrite() = 0;
   // Returns whether an error is pending since the last call, and clears it.
   virtual bool TakeError() = 0;
 };

@@ -1,9 +1,11 @@
 #include "report/pager.hpp"
 
+#include <optional>
 #include <string>
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "report/stalled_printer_wait.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/key_input.hpp"
 #include "textui/ui.hpp"
@@ -23,11 +25,54 @@ void ShowPrinterError(Ui& ui) {
   CloseWindow(ui, handle);
 }
 
+// The page as it goes to the printer: the screen's bytes, and the printer decisions
+// made here for every destination (the set-up string before the first page, the page
+// eject before every other page). A byte below 32 or 127 on the screen (a name may hold
+// one) shows there as a glyph but would be a command to the printer: it goes as "?".
+PrintedPage NewPage(const PageContext& pages) {
+  const PrinterState& printer = pages.printer;
+  PrintedPage page;
+  page.cells = pages.ui.screen.cells();
+  for (auto& row : page.cells) {
+    for (Cell& cell : row) {
+      if (cell.ch < 32 || cell.ch == 127) cell.ch = '?';
+    }
+  }
+  if (printer.setup_pending) page.setup = printer.setup;
+  if (printer.eject_toggle) page.eject = printer.eject_char;
+  return page;
+}
+
+// Prints the page, or what a failed attempt left of it (`unfinished`, which then
+// holds the page with what the printer took). False after the error window.
+bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinished) {
+  PrinterState& printer = pages.printer;
+  if (!unfinished) unfinished = NewPage(pages);
+  PrintedPage& page = *unfinished;
+  StalledPrinterWait wait(pages.ui, pages.unattended);
+  const PrintResult result = pages.port.Print(page, wait);
+  if (result.sent) {
+    // Each flag changes once the printer holds the bytes that carry it: a page tried
+    // again brings its set-up string and page eject until they get through.
+    if (result.setup_taken) printer.setup_pending = false;
+    if (result.page_begun) printer.eject_toggle = !page.eject.has_value();
+  }
+  if (result.printed) {
+    unfinished.reset();
+    return true;
+  }
+  page.delivered = result.delivered;
+  ShowPrinterError(pages.ui);
+  return false;
+}
+
 }  // namespace
 
 void Pager(const PageContext& pages) {
   Ui& ui = pages.ui;
   UnattendedRun* const unattended = pages.unattended;
+  // A page that failed part-way: Enter sends the rest; leaving the page forgets it.
+  std::optional<PrintedPage> unfinished;
   for (;;) {
     // Esc during an unattended run: neither this page nor a retry of it is printed.
     if (unattended != nullptr && unattended->StopRequested(ui)) break;
@@ -41,7 +86,7 @@ void Pager(const PageContext& pages) {
       ui.screen.FastWrite(std::string(kMarkWidth, ' '), kMarkRow, kMarkCol, ui.Colour(1));
     }
     if (unattended != nullptr || k == key::kEnter) {
-      if (!PagePrint(pages)) continue;
+      if (!PrintOrResume(pages, unfinished)) continue;
       if (unattended != nullptr) unattended->PagePrinted(ui);
     }
     if (unattended == nullptr && k == key::kEnter) continue;
@@ -51,22 +96,8 @@ void Pager(const PageContext& pages) {
 }
 
 bool PagePrint(const PageContext& pages) {
-  PrinterState& printer = pages.printer;
-  // The printer decisions, made here for every destination: the set-up string before
-  // the first page, the page eject before every other page.
-  PrintedPage page;
-  page.cells = pages.ui.screen.cells();
-  if (printer.setup_pending) page.setup = printer.setup;
-  if (printer.eject_toggle) page.eject = printer.eject_char;
-  const PrintResult result = pages.port.Print(page);
-  if (result.sent) {
-    // Both flags change whether or not the bytes get through: a retried page neither
-    // repeats the set-up string nor takes an extra page eject.
-    printer.setup_pending = false;
-    printer.eject_toggle = !printer.eject_toggle;
-  }
-  if (!result.printed) ShowPrinterError(pages.ui);
-  return result.printed;
+  std::optional<PrintedPage> page;
+  return PrintOrResume(pages, page);
 }
 
 }  // namespace taviro

@@ -28,7 +28,8 @@ struct PageContext {
 };
 
 void Pager(const PageContext& pages);
-// Sends the screen to the printer; false (after the error window) when it failed.
+// Sends the screen to the printer; false (after the error window) when it failed. A
+// printer that takes nothing for 30 s, or Esc while it takes nothing, is a failure.
 bool PagePrint(const PageContext& pages);
 
 }  // namespace taviro

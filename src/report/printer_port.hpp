@@ -3,11 +3,13 @@
 // it); each destination turns it into what its printer takes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/cells.hpp"
+#include "platform/printer_device.hpp"
 
 namespace taviro {
 
@@ -15,6 +17,9 @@ struct PrintedPage {
   ScreenCells cells;                  // the 25 rows, byte and glyph set per cell
   std::optional<std::string> setup;   // the set-up string, before the first page
   std::optional<std::uint8_t> eject;  // the page-eject character, before every other page
+  // After a failed attempt at this page: how much of it the printer holds already
+  // (PrintResult::delivered). The port sends only the rest.
+  std::size_t delivered = 0;
 };
 
 struct PrintResult {
@@ -23,12 +28,21 @@ struct PrintResult {
   bool sent = false;
   // Every byte of the page reached the printer.
   bool printed = false;
+  // How much of the page the printer holds, earlier attempts included, in the port's
+  // own measure: a retry of the page passes it back as PrintedPage::delivered.
+  std::size_t delivered = 0;
+  // The printer holds the set-up string the page carries.
+  bool setup_taken = false;
+  // The printer holds the start of the page after the set-up string (its page eject,
+  // when it has one): the page stands on the sheet, whole or not.
+  bool page_begun = false;
 };
 
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  virtual PrintResult Print(const PrintedPage& page) = 0;
+  // Sends the page; while the printer takes nothing, `wait` says whether to go on.
+  virtual PrintResult Print(const PrintedPage& page, PrinterWait& wait) = 0;
   // Forgets an error the printer reported outside a page.
   virtual void ClearError() = 0;
 };

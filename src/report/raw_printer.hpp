@@ -1,6 +1,7 @@
 // The printer as the course's printers take it: the screen's code page 850 bytes as
 // they stand, each row ended by CR LF, two more CR LF after the page; the set-up string
-// and the page-eject character go before the page when due.
+// and the page-eject character go before the page when due. A page that fails part-way
+// is taken back where the device can (a file); elsewhere a retry sends only the rest.
 #pragma once
 
 #include "platform/printer_device.hpp"
@@ -12,7 +13,7 @@ class RawPrinter : public PrinterPort {
  public:
   explicit RawPrinter(PrinterDevice& device) : device_(device) {}
 
-  PrintResult Print(const PrintedPage& page) override;
+  PrintResult Print(const PrintedPage& page, PrinterWait& wait) override;
   void ClearError() override { device_.TakeError(); }
 
  private:

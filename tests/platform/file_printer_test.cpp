@@ -5,18 +5,20 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
+#include "support/child_process.hpp"
+#include "support/printer_sink.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
 namespace {
+
+using testing::InChild;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -25,21 +27,10 @@ std::string Contents(const std::string& path) {
   return out.str();
 }
 
-// Runs the body in a child process, so that a hang or a deadly signal fails the test
-// instead of stopping the whole run. The child's exit code, or minus the signal.
-int InChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  for (int tries = 0; tries < 1000; ++tries) {  // 10 s
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    usleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -SIGKILL;
+// Writes what the printer takes at once.
+std::size_t Write(PrinterDevice& printer, std::string_view bytes) {
+  testing::NoWait no_wait;
+  return printer.Write(bytes, no_wait);
 }
 
 bool IgnoredNow(int sig) {
@@ -55,7 +46,7 @@ TEST(FilePrinterTest, CreatesTheFileWithTheBytesAsTheyStand) {
       "\x1B"
       "CF\x0C\x82t\xE9\r\n\0end",
       12);
-  printer.Write(bytes);
+  Write(printer, bytes);
   EXPECT_FALSE(printer.TakeError());
   EXPECT_EQ(Contents(dir.File("LPT1")), bytes);
   EXPECT_EQ(
@@ -68,11 +59,11 @@ TEST(FilePrinterTest, AppendsAndNeverTruncates) {
   dir.Write("LPT1", "earlier run\n");
   {
     FilePrinter printer(dir.File("LPT1"));
-    printer.Write("page 1\n");
-    printer.Write("page 2\n");
+    Write(printer, "page 1\n");
+    Write(printer, "page 2\n");
   }
   FilePrinter again(dir.File("LPT1"));
-  again.Write("page 3\n");
+  Write(again, "page 3\n");
   EXPECT_FALSE(again.TakeError());
   EXPECT_EQ(Contents(dir.File("LPT1")), "earlier run\npage 1\npage 2\npage 3\n");
 }
@@ -89,7 +80,7 @@ TEST(FilePrinterTest, UnusablePathsGiveAnErrorOncePerCheck) {
   for (const std::string& path : {dir.File("LPT1"), dir.File("missing/LPT1")}) {
     FilePrinter printer(path);
     EXPECT_FALSE(printer.TakeError()) << path;
-    printer.Write("page");
+    Write(printer, "page");
     EXPECT_TRUE(printer.TakeError()) << path;
     EXPECT_FALSE(printer.TakeError()) << path;  // taken
   }
@@ -102,12 +93,12 @@ TEST(FilePrinterTest, WriteErrorIsReportedAndTheNextWriteOpensAgain) {
   const std::string link = dir.File("LPT1");
   std::filesystem::create_symlink("/dev/full", link);
   FilePrinter printer(link);
-  printer.Write("page");
+  Write(printer, "page");
   EXPECT_TRUE(printer.TakeError());
   // The user mends the printer: the link now points at a file.
   std::filesystem::remove(link);
   std::filesystem::create_symlink(dir.File("paper"), link);
-  printer.Write("page");
+  Write(printer, "page");
   EXPECT_FALSE(printer.TakeError());
   EXPECT_EQ(Contents(dir.File("paper")), "page");
 }
@@ -120,7 +111,7 @@ TEST(FilePrinterTest, FifoWithoutReaderOrWhoseReaderEndsIsAPrinterError) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(InChild([&] {
               FilePrinter printer(fifo);
-              printer.Write("page");
+              Write(printer, "page");
               return printer.TakeError() ? 0 : 1;
             }),
             0)
@@ -128,12 +119,12 @@ TEST(FilePrinterTest, FifoWithoutReaderOrWhoseReaderEndsIsAPrinterError) {
   EXPECT_EQ(InChild([&] {
               const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
               FilePrinter printer(fifo);
-              printer.Write("page 1");
+              Write(printer, "page 1");
               if (printer.TakeError()) return 1;
               char got[16];
               if (read(reader, got, sizeof got) != 6) return 2;
               close(reader);
-              printer.Write("page 2");
+              Write(printer, "page 2");
               if (!printer.TakeError()) return 3;
               return IgnoredNow(SIGPIPE) ? 4 : 0;
             }),
@@ -150,7 +141,7 @@ TEST(FilePrinterTest, FileSizeLimitIsAPrinterError) {
               limit.rlim_cur = 4;
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
               FilePrinter printer(path);
-              printer.Write("page 1");
+              Write(printer, "page 1");
               if (!printer.TakeError()) return 2;
               return IgnoredNow(SIGXFSZ) ? 3 : 0;
             }),
@@ -165,7 +156,7 @@ TEST(FilePrinterTest, UnwritableFileGivesAnError) {
   dir.Write("LPT1", "kept");
   std::filesystem::permissions(dir.File("LPT1"), std::filesystem::perms::owner_read);
   FilePrinter printer(dir.File("LPT1"));
-  printer.Write("page");
+  Write(printer, "page");
   EXPECT_TRUE(printer.TakeError());
   EXPECT_EQ(Contents(dir.File("LPT1")), "kept");
 }

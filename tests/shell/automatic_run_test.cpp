@@ -7,10 +7,13 @@
 
 #include "codepage/cp850.hpp"
 #include "data/load_files.hpp"
+#include "platform/file_printer.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
 #include "shell/main_loop.hpp"
+#include "support/child_process.hpp"
+#include "support/stalled_fifo.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
@@ -295,6 +298,60 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
   EXPECT_EQ(Pages().size(), 1u) << "the sample description";
+}
+
+TEST_F(AutomaticRunFixture, ControlBytesOfANameReachThePaperAsQuestionMarks) {
+  // A surname with a terminal title sequence, BEL, NUL, SO, SI and DEL in it.
+  const std::string surname(
+      "A\x1b]2;x\x07"
+      "B\0\x0e\x0f\x7f"
+      "C",
+      13);
+  t.app.data.students.push_back(MakeStudent(surname, 2, 3));
+  t.app.automatic.tables[8] = true;
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  bool named = false;
+  for (const std::string& row : pages[0]) {
+    named = named || row.find("A?]2;x?B????C") != std::string::npos;
+    for (const char c : row) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 32 && byte != 127) << "byte " << int{byte} << " in: " << row;
+    }
+  }
+  EXPECT_TRUE(named) << "the card names the student";
+}
+
+// LPT1 a FIFO whose reader has stopped reading: the run waits on the first page with
+// the keyboard alive, and Esc ends it. In a child: a write that blocks fails the test.
+TEST(AutomaticRunStalledPrinter, EscEndsTheRunWhileTheFifoTakesNothing) {
+  testing::TempDir dir;
+  testing::StalledFifo fifo(dir.File("LPT1"));
+  EXPECT_EQ(testing::InChild([&] {
+              FilePrinter lpt1(dir.File("LPT1"));
+              TestApp t(true, &lpt1);
+              for (const char* surname : {"DUPONT", "MARTIN", "PETIT"}) {
+                t.app.data.students.push_back(MakeStudent(surname, 2, 3));
+              }
+              t.app.automatic.tables[8] = true;
+              t.terminal.Type(key::kEnter);
+              t.clock.after_delay = [&](long now_ms) {
+                if (now_ms == 3000) t.terminal.TypeAhead(key::kEsc);
+              };
+              AutomaticRun(t.app);
+              EXPECT_TRUE(t.terminal.ScriptEmpty()) << "the Esc was read";
+              EXPECT_LT(t.clock.elapsed_ms, 3000 + 1000 + 100) << "the run ended at the Esc";
+              // The state a complete run leaves.
+              EXPECT_FALSE(t.app.automatic_run.running);
+              EXPECT_TRUE(t.app.ui.windows.IsShown(t.app.menus.main_window));
+              EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+              return ::testing::Test::HasFailure() ? 1 : 0;
+            }),
+            0);
+  EXPECT_EQ(fifo.Drain(), "") << "no page went out";
 }
 
 // Pages a report of n rows or positions takes, k to a page.

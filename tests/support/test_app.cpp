@@ -4,8 +4,9 @@
 
 namespace taviro::testing {
 
-TestApp::TestApp(bool built)
-    : app(terminal, clock, raw_printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
+TestApp::TestApp(bool built, PrinterDevice* device)
+    : raw_printer(device != nullptr ? *device : printer),
+      app(terminal, clock, raw_printer, Paths{dir.path(), "/bin/sh", dir.File("IMP.DAT")}) {
   SetColourTable(app.ui);
   if (built) {
     BuildMenusAndState(app);

@@ -18,13 +18,15 @@ struct TestApp {
   // built: run the start-up's menus and state (BuildMenusAndState). The data prefix
   // and IMP.DAT point into a fresh temporary directory. The menu frame is current, as
   // the main loop makes it before every command.
-  explicit TestApp(bool built = true);
+  // device: where the raw printer sends its bytes instead of the printer sink (a real
+  // file or FIFO).
+  explicit TestApp(bool built = true, PrinterDevice* device = nullptr);
 
   TempDir dir;
   ScriptedTerminal terminal;
   VirtualClock clock{terminal};
   PrinterSink printer;  // the bytes the printer got, as the program's raw printer sends them
-  RawPrinter raw_printer{printer};
+  RawPrinter raw_printer;
   App app;
 
   Screen& screen() { return app.ui.screen; }

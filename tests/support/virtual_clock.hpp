@@ -2,6 +2,7 @@
 // moment, so a test can check a message shown "for one second".
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/terminal.hpp"
@@ -16,6 +17,7 @@ class VirtualClock : public Clock {
   void Delay(int milliseconds) override {
     delays.push_back({milliseconds, terminal_.last_presented});
     elapsed_ms += milliseconds;
+    if (after_delay) after_delay(elapsed_ms);
   }
   // Time passes only in delays.
   std::chrono::steady_clock::time_point Now() override {
@@ -28,6 +30,9 @@ class VirtualClock : public Clock {
   };
   std::vector<Delayed> delays;
   long elapsed_ms = 0;
+  // When set, runs after each delay with the time now: a test can change the world
+  // while the program waits (a key typed, a printer that takes bytes again).
+  std::function<void(long elapsed_ms)> after_delay;
 
  private:
   const ScriptedTerminal& terminal_;
