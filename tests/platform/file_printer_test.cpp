@@ -5,41 +5,25 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
+#include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
 namespace {
+
+using testing::InChild;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-// Runs the body in a child process, so that a hang or a deadly signal fails the test
-// instead of stopping the whole run. The child's exit code, or minus the signal.
-int InChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  for (int tries = 0; tries < 1000; ++tries) {  // 10 s
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    usleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -SIGKILL;
 }
 
 bool IgnoredNow(int sig) {
