@@ -2,43 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "platform/printer_signals.hpp"
+
 namespace taviro {
-
-namespace {
-
-// A printer that goes away while it is written to (a pipe whose reader has ended, a
-// file at the size limit) raises a signal that would end the program with the
-// terminal still in raw mode. While the bytes go out those signals are ignored, so
-// the write fails and the pager reports a printer error.
-class PrinterSignalsIgnored {
- public:
-  PrinterSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_pipe_);
-    sigaction(SIGXFSZ, &ignore, &previous_size_);
-  }
-  ~PrinterSignalsIgnored() {
-    sigaction(SIGPIPE, &previous_pipe_, nullptr);
-    sigaction(SIGXFSZ, &previous_size_, nullptr);
-  }
-  PrinterSignalsIgnored(const PrinterSignalsIgnored&) = delete;
-  PrinterSignalsIgnored& operator=(const PrinterSignalsIgnored&) = delete;
-
- private:
-  struct sigaction previous_pipe_ {};
-  struct sigaction previous_size_ {};
-};
-
-}  // namespace
 
 FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
 
