@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/printer_signals.hpp"
+#include "platform/system_error_text.hpp"
 
 namespace taviro {
 
@@ -46,6 +47,7 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
   if (std::exchange(failed_, false)) Close();
   size_before_ = -1;
   if (fd_ < 0 && !Open()) {
+    error_text_ = "« " + path_ + " » : " + SystemErrorText(errno);
     error_ = failed_ = true;
     return 0;
   }
@@ -61,9 +63,12 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-        WaitUntilWritable(delivered, wait)) {
-      continue;
+    const int error = written < 0 ? errno : EIO;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitUntilWritable(delivered, wait)) continue;
+      error_text_ = "« " + path_ + " » ne prend pas les pages";
+    } else {
+      error_text_ = "« " + path_ + " » : " + SystemErrorText(error);
     }
     // The printer is not ready, or the wait gave up.
     error_ = failed_ = true;

@@ -26,6 +26,7 @@ class FilePrinter : public PrinterDevice {
   std::size_t Write(std::string_view bytes, PrinterWait& wait) override;
   bool TakeBackLastWrite() override;
   bool TakeError() override;
+  std::string ErrorText() const override { return error_text_; }
 
  private:
   bool Open();
@@ -38,6 +39,7 @@ class FilePrinter : public PrinterDevice {
   bool error_ = false;
   bool failed_ = false;     // the last write failed: the file is opened afresh
   off_t size_before_ = -1;  // a regular file's size before the last write, else -1
+  std::string error_text_;
 };
 
 }  // namespace taviro

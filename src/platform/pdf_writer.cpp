@@ -331,13 +331,19 @@ void DrawSheet(cairo_t* cr, GlyphTable& glyph_table, const PdfSheet& sheet) {
   }
 }
 
+// Where the document goes: a descriptor, or a string in memory.
 struct Stream {
-  int fd;
+  int fd = -1;
+  std::string* bytes = nullptr;
   int error = 0;  // errno of the first failed write
 };
 
 cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
   Stream& stream = *static_cast<Stream*>(closure);
+  if (stream.bytes != nullptr) {
+    stream.bytes->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  }
   while (length > 0) {
     const ssize_t written = ::write(stream.fd, data, length);
     if (written < 0) {
@@ -355,12 +361,9 @@ PdfResult Failure(std::string error) {
   return {false, std::move(error)};
 }
 
-}  // namespace
-
-PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd) {
+PdfResult Render(const std::vector<PdfSheet>& sheets, Stream& stream) {
   if (sheets.empty()) return Failure("aucune page à écrire");
   const PrinterSignalsIgnored ignored;
-  Stream stream{fd};
   const std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
       cairo_pdf_surface_create_for_stream(WriteToStream, &stream, kSheetWidth, kSheetHeight));
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TAVIRO");
@@ -388,6 +391,20 @@ PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd) {
     return Failure("le rendu PDF a échoué (cairo " + std::to_string(status) + ")");
   }
   return {true, {}};
+}
+
+}  // namespace
+
+PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd) {
+  Stream stream;
+  stream.fd = fd;
+  return Render(sheets, stream);
+}
+
+PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes) {
+  Stream stream;
+  stream.bytes = &bytes;
+  return Render(sheets, stream);
 }
 
 PdfResult WritePdfFile(const std::vector<PdfSheet>& sheets, const std::string& path) {

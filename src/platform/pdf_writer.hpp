@@ -23,6 +23,8 @@ using PdfSheet = std::vector<ScreenCells>;
 // error is the system's reason for a failed write. A document needs one sheet at
 // least.
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd);
+// The same into memory, for a printer that takes the document as bytes.
+PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes);
 
 // Writes the document to a temporary file beside the path, then renames it over the
 // path: the path holds the earlier file or the whole new one, never part of one. The

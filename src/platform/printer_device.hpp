@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace taviro {
@@ -30,6 +31,11 @@ class PrinterDevice {
   virtual bool TakeBackLastWrite() = 0;
   // Returns whether an error is pending since the last call, and clears it.
   virtual bool TakeError() = 0;
+  // Why the last write failed, in French, naming the printer; empty when unknown.
+  virtual std::string ErrorText() const { return {}; }
+  // The end of a report: a printer that is a command ends its run here. The French
+  // reason when that failed (the command's exit status), else empty.
+  virtual std::string Finish() { return {}; }
 };
 
 }  // namespace taviro

@@ -17,13 +17,7 @@ namespace {
 constexpr int kMarkRow = 1;
 constexpr int kMarkCol = 71;
 constexpr int kMarkWidth = 9;  // " <suite> "
-
-void ShowPrinterError(Ui& ui) {
-  const WindowHandle handle = OpenMessageWindow(ui, {19, 11, 61, 13});
-  ui.screen.WindowWrite(Cp("  Vérifiez installation imprimante...  "), 1, 2, ui.Colour(9));
-  ui.Delay(1000);
-  CloseWindow(ui, handle);
-}
+constexpr std::size_t kCauseWidth = 74;
 
 // The page as it goes to the printer: the screen's bytes, and the printer decisions
 // made here for every destination (the set-up string before the first page, the page
@@ -62,11 +56,28 @@ bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinis
     return true;
   }
   page.delivered = result.delivered;
-  ShowPrinterError(pages.ui);
+  ShowPrinterError(pages.ui, result.cause);
   return false;
 }
 
 }  // namespace
+
+void ShowPrinterError(Ui& ui, const std::string& cause) {
+  const WindowHandle handle = OpenMessageWindow(ui, {19, 11, 61, 13});
+  ui.screen.WindowWrite(Cp("  Vérifiez installation imprimante...  "), 1, 2, ui.Colour(9));
+  // The cause, when the destination gives one, in a window of its own just below.
+  std::optional<WindowHandle> cause_window;
+  if (!cause.empty()) {
+    const std::string text = Cp(cause).substr(0, kCauseWidth);
+    const int width = static_cast<int>(text.size()) + 2;
+    const int left = 1 + (kScreenCols - width - 2) / 2;
+    cause_window = OpenMessageWindow(ui, {left, 14, left + width + 1, 16});
+    ui.screen.WindowWrite(text, 1, 2, ui.Colour(9));
+  }
+  ui.Delay(1000);
+  if (cause_window) CloseWindow(ui, *cause_window);
+  CloseWindow(ui, handle);
+}
 
 void Pager(const PageContext& pages) {
   Ui& ui = pages.ui;

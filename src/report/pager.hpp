@@ -2,6 +2,8 @@
 // Enter (at once during an unattended run) and clears the current window.
 #pragma once
 
+#include <string>
+
 #include "report/printer_port.hpp"
 #include "report/printer_settings.hpp"
 
@@ -31,5 +33,7 @@ void Pager(const PageContext& pages);
 // Sends the screen to the printer; false (after the error window) when it failed. A
 // printer that takes nothing for 30 s, or Esc while it takes nothing, is a failure.
 bool PagePrint(const PageContext& pages);
+// The printer error window for one second, with the cause below it when there is one.
+void ShowPrinterError(Ui& ui, const std::string& cause);
 
 }  // namespace taviro

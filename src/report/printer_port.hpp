@@ -36,6 +36,8 @@ struct PrintResult {
   // The printer holds the start of the page after the set-up string (its page eject,
   // when it has one): the page stands on the sheet, whole or not.
   bool page_begun = false;
+  // Why the page did not print, in French, naming the destination; may be empty.
+  std::string cause;
 };
 
 class PrinterPort {
@@ -45,6 +47,10 @@ class PrinterPort {
   virtual PrintResult Print(const PrintedPage& page, PrinterWait& wait) = 0;
   // Forgets an error the printer reported outside a page.
   virtual void ClearError() = 0;
+  // The end of a report (what one menu command prints; the whole automatic run is one):
+  // a destination that takes whole documents writes them here. The French reason when
+  // that failed, else empty.
+  virtual std::string EndReport(PrinterWait& /*wait*/) { return {}; }
 };
 
 }  // namespace taviro

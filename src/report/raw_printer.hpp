@@ -1,23 +1,46 @@
-// The printer as the course's printers take it: the screen's code page 850 bytes as
-// they stand, each row ended by CR LF, two more CR LF after the page; the set-up string
-// and the page-eject character go before the page when due. A page that fails part-way
-// is taken back where the device can (a file); elsewhere a retry sends only the rest.
+// The printers that take a stream of bytes from a device: raw, the screen's code page
+// 850 bytes as the course's printers take them (each row ended by CR LF, two more CR LF
+// after the page, the set-up string and the page-eject character before the page when
+// due), and text, the pages as UTF-8 lines with a form feed at each page eject. A page
+// that fails part-way is taken back where the device can (a file); elsewhere a retry
+// sends only the rest.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "platform/printer_device.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {
 
-class RawPrinter : public PrinterPort {
+// A page's bytes, and how many of them are the set-up string that opens them.
+struct PageBytes {
+  std::string bytes;
+  std::size_t setup_size = 0;
+};
+PageBytes RawPageBytes(const PrintedPage& page);
+// One line a screen row, trailing blanks removed, LF ends; the glyph of each cell as the
+// screen shows it (the main-window corners as frame corners). No set-up string.
+PageBytes TextPageBytes(const PrintedPage& page);
+
+class StreamPrinter : public PrinterPort {
  public:
-  explicit RawPrinter(PrinterDevice& device) : device_(device) {}
+  using Encoding = PageBytes (*)(const PrintedPage& page);
+  StreamPrinter(PrinterDevice& device, Encoding encoding) : device_(device), encoding_(encoding) {}
 
   PrintResult Print(const PrintedPage& page, PrinterWait& wait) override;
   void ClearError() override { device_.TakeError(); }
+  std::string EndReport(PrinterWait& wait) override;
 
  private:
   PrinterDevice& device_;
+  Encoding encoding_;
+};
+
+class RawPrinter : public StreamPrinter {
+ public:
+  explicit RawPrinter(PrinterDevice& device) : StreamPrinter(device, RawPageBytes) {}
 };
 
 }  // namespace taviro

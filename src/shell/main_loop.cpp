@@ -4,6 +4,8 @@
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "platform/record_file.hpp"
+#include "report/pager.hpp"
+#include "report/stalled_printer_wait.hpp"
 #include "shell/app.hpp"
 #include "shell/commands.hpp"
 #include "shell/main_window.hpp"
@@ -15,6 +17,14 @@ namespace taviro {
 namespace {
 
 constexpr int kLoadingCode = 1;  // " Fichiers "
+
+// What the command printed is one report: a destination that takes whole documents
+// (a PDF, a command) gets it now.
+void EndReport(App& app) {
+  StalledPrinterWait wait(app.ui, nullptr);
+  const std::string cause = app.printer_port.EndReport(wait);
+  if (!cause.empty()) ShowPrinterError(app.ui, cause);
+}
 
 // The current item's help: its text and help line from the command table.
 void ShowCommandHelp(App& app) {
@@ -86,6 +96,7 @@ void MainLoop(App& app) {
       BlankRow(ui, 25, 1);
       ui.frame = kMenuFrame;
       Dispatch(app, code);
+      EndReport(app);
       if (staging == Staging::kFullScreen || staging == Staging::kMainWindowThenFullScreen) {
         ShowMainWindow(app);
         BlankRow(ui, 1, 8);

@@ -1,18 +1,32 @@
 #include "shell/printer_setup.hpp"
 
+#include "platform/command_printer.hpp"
 #include "platform/file_printer.hpp"
+#include "report/pdf_printer.hpp"
 #include "report/raw_printer.hpp"
 
 namespace taviro {
 
 std::variant<Printer, std::string> MakePrinter(const Destination& destination) {
   Printer printer;
-  if (destination.format == PageFormat::kRaw && !destination.command) {
+  if (destination.command) {
+    printer.device = std::make_unique<CommandPrinter>(destination.target);
+  } else if (destination.format != PageFormat::kPdf) {
     printer.device = std::make_unique<FilePrinter>(destination.target);
-    printer.port = std::make_unique<RawPrinter>(*printer.device);
-    return printer;
   }
-  return std::string("format pas encore disponible");
+  switch (destination.format) {
+    case PageFormat::kRaw:
+      printer.port = std::make_unique<RawPrinter>(*printer.device);
+      break;
+    case PageFormat::kText:
+      printer.port = std::make_unique<StreamPrinter>(*printer.device, TextPageBytes);
+      break;
+    case PageFormat::kPdf:
+      printer.port = printer.device ? std::make_unique<PdfPrinter>(*printer.device)
+                                    : std::make_unique<PdfPrinter>(destination.target);
+      break;
+  }
+  return printer;
 }
 
 }  // namespace taviro

@@ -16,7 +16,8 @@ struct Printer {
   std::unique_ptr<PrinterPort> port;
 };
 
-// The printer, or the French reason the destination cannot be used.
+// The printer of the destination. (The variant leaves room for a destination that can
+// only be found unusable once it is opened.)
 std::variant<Printer, std::string> MakePrinter(const Destination& destination);
 
 }  // namespace taviro

@@ -1,0 +1,195 @@
+// The printer destinations as the user names them: raw, text and PDF, to a file or to a
+// command of the user's own, each through the pager's page print.
+#include "shell/printer_setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/child_process.hpp"
+#include "report/pager.hpp"
+#include "report/stalled_printer_wait.hpp"
+#include "support/test_app.hpp"
+
+namespace taviro {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The output of a poppler tool on the file, or "" when the tool is missing.
+std::string Poppler(const std::string& tool, const std::string& path) {
+  const ChildResult run = RunChild({tool, path, "-"}, {}, 1 << 20);
+  if (!run.started || run.exit_status != 0) return "";
+  return std::string(run.output.begin(), run.output.end());
+}
+std::string PdfInfo(const std::string& path) {
+  const ChildResult run = RunChild({"pdfinfo", path}, {}, 1 << 20);
+  return run.started ? std::string(run.output.begin(), run.output.end()) : "";
+}
+
+class DestinationTest : public ::testing::Test {
+ protected:
+  // The destination's printer, and a page context printing to it.
+  void Use(const std::string& destination_text) {
+    auto destination = ParseDestination(destination_text);
+    ASSERT_TRUE(std::holds_alternative<Destination>(destination)) << destination_text;
+    auto made = MakePrinter(std::get<Destination>(destination));
+    ASSERT_TRUE(std::holds_alternative<Printer>(made));
+    printer = std::move(std::get<Printer>(made));
+  }
+  // A page that says its number, with a main-window corner and trailing blanks.
+  bool PrintPage(int n) {
+    Screen& screen = t.app.ui.screen;
+    screen.SetWindow(kWholeScreen);
+    screen.Clear();
+    screen.DrawFrame(Rect{1, 1, 3, 3}, kMainWindowFrame, 0x07);
+    screen.FastWrite("Page " + std::to_string(n) + "   ", 5, 4, 0x07);
+    return PagePrint(PageContext{t.app.ui, *printer.port, t.app.printer, nullptr});
+  }
+  std::string EndReport() {
+    StalledPrinterWait wait(t.app.ui, nullptr);
+    return printer.port->EndReport(wait);
+  }
+  // The text a page prints as, after its form feed when it has one.
+  static std::string TextPage(int n, bool eject) {
+    std::string text = eject ? "\f" : "";
+    text += "╒═╕\n│ │\n╘═╛\n\n   Page " + std::to_string(n) + "\n";
+    for (int row = 6; row <= 25; ++row) text += "\n";
+    return text;
+  }
+
+  testing::TestApp t;
+  Printer printer;
+};
+
+TEST_F(DestinationTest, TextToAFileIsUtf8LinesWithAFormFeedAtEachEject) {
+  const std::string path = t.dir.File("pages.txt");
+  t.dir.Write("pages.txt", "avant\n");
+  Use("text:" + path);
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(PrintPage(n));
+  EXPECT_EQ(EndReport(), "");
+  // Appended; no set-up string; the eject before pages 1 and 3.
+  EXPECT_EQ(ReadAll(path), "avant\n" + TextPage(1, true) + TextPage(2, false) + TextPage(3, true));
+}
+
+TEST_F(DestinationTest, CommandsGetEachReportAsOneRun) {
+  const std::string out = t.dir.File("out");
+  struct Case {
+    std::string destination;
+    std::string expected_after_two_reports;
+  };
+  const Case cases[] = {
+      {"text:|cat >> '" + out + "'; echo fin >> '" + out + "'",
+       TextPage(1, true) + "fin\n" + TextPage(2, false) + "fin\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(out);
+    Use(c.destination);
+    ASSERT_TRUE(PrintPage(1));
+    EXPECT_EQ(EndReport(), "");
+    ASSERT_TRUE(PrintPage(2));
+    EXPECT_EQ(EndReport(), "");
+    EXPECT_EQ(ReadAll(out), c.expected_after_two_reports) << c.destination;
+  }
+}
+
+TEST_F(DestinationTest, RawToACommandIsTheRawStream) {
+  const std::string out = t.dir.File("raw.out");
+  Use("|cat > '" + out + "'");
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_EQ(EndReport(), "");
+  const std::string bytes = ReadAll(out);
+  // The set-up string and the eject open it; the corner is its code page 850 byte.
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4),
+            "\x1b"
+            "CF\x0c");
+  EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 213);
+  EXPECT_EQ(bytes.size(), 4 + 25 * 82 + 4u);
+}
+
+TEST_F(DestinationTest, ACommandThatFailsGivesItsExitStatus) {
+  Use("|cat > /dev/null; exit 3");
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_EQ(EndReport(), "la commande « cat > /dev/null; exit 3 » s'est terminée avec le code 3");
+  // A report that printed nothing runs nothing.
+  EXPECT_EQ(EndReport(), "");
+}
+
+TEST_F(DestinationTest, PdfFileHoldsEveryPageSinceStartTwoScreensASheet) {
+  const std::string path = t.dir.File("classe.pdf");
+  t.dir.Write("classe.pdf", "un ancien fichier");
+  Use("pdf:" + path);
+  ASSERT_TRUE(PrintPage(1));
+  ASSERT_TRUE(PrintPage(2));
+  ASSERT_TRUE(PrintPage(3));
+  // Nothing is written before the report ends: the old file stays meanwhile.
+  EXPECT_EQ(ReadAll(path), "un ancien fichier");
+  EXPECT_EQ(EndReport(), "");
+  const std::string info = PdfInfo(path);
+  if (info.empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  ASSERT_TRUE(PrintPage(4));  // on the second sheet, beside page 3
+  ASSERT_TRUE(PrintPage(5));
+  EXPECT_EQ(EndReport(), "");
+  EXPECT_NE(PdfInfo(path).find("Pages:           3"), std::string::npos) << PdfInfo(path);
+  const std::string text = Poppler("pdftotext", path);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_NE(text.find("Page " + std::to_string(n)), std::string::npos) << n;
+  }
+}
+
+TEST_F(DestinationTest, PdfToACommandGetsTheReportsOwnDocument) {
+  const std::string out = t.dir.File("report.pdf");
+  Use("pdf:|cat > '" + out + "'");
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_EQ(EndReport(), "");
+  ASSERT_TRUE(PrintPage(2));
+  ASSERT_TRUE(PrintPage(3));
+  EXPECT_EQ(EndReport(), "");
+  EXPECT_EQ(ReadAll(out).substr(0, 5), "%PDF-");
+  const std::string info = PdfInfo(out);
+  if (info.empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  // The second report alone: pages 2 and 3, page 3 on a sheet of its own.
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  const std::string text = Poppler("pdftotext", out);
+  EXPECT_EQ(text.find("Page 1"), std::string::npos);
+  EXPECT_NE(text.find("Page 3"), std::string::npos);
+}
+
+TEST_F(DestinationTest, APdfThatCannotBeWrittenSaysWhy) {
+  const std::string folder = t.dir.File("sortie");
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/classe.pdf";
+  Use("pdf:" + path);
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_EQ(EndReport(), "");
+  EXPECT_EQ(ReadAll(path).substr(0, 5), "%PDF-");
+  // The folder is gone, and a file stands in its place.
+  std::filesystem::remove_all(folder);
+  t.dir.Write("sortie", "");
+  ASSERT_TRUE(PrintPage(2));
+  const std::string cause = EndReport();
+  EXPECT_EQ(cause.rfind(path + " : ", 0), 0u) << cause;
+}
+
+TEST(PrinterErrorTest, TheCauseStandsBelowTheWindowForTheSameSecond) {
+  testing::TestApp t;
+  ShowPrinterError(t.app.ui, "« LPT1 » : c'est un dossier");
+  ASSERT_EQ(t.clock.delays.size(), 1u);
+  const ScreenCells& shown = t.clock.delays[0].screen;
+  EXPECT_EQ(testing::TextAt(shown, 12, 21, 39), "  Vérifiez installation imprimante...  ");
+  EXPECT_NE(testing::TextAt(shown, 15, 1, 80).find("« LPT1 » : c'est un dossier"),
+            std::string::npos);
+  // Both windows are gone again.
+  EXPECT_EQ(t.TextAt(15, 2, 78), std::string(78, ' '));
+}
+
+}  // namespace
+}  // namespace taviro
