@@ -1,7 +1,6 @@
 #include "platform/command_printer.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printer_signals.hpp"
-#include "platform/system_error_text.hpp"
+#include "platform/nonblocking_write.hpp"
 
 extern char** environ;
 
@@ -55,30 +53,12 @@ std::size_t CommandPrinter::Write(std::string_view bytes, PrinterWait& wait) {
     error_ = true;
     return 0;
   }
-  const PrinterSignalsIgnored ignored;
-  std::size_t delivered = 0;
-  while (delivered < bytes.size()) {
-    const ssize_t written = ::write(fd_, bytes.data() + delivered, bytes.size() - delivered);
-    if (written > 0) {
-      delivered += static_cast<std::size_t>(written);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      bool writable = false;
-      while (!writable && wait.KeepWaiting(delivered)) {
-        pollfd ready{fd_, POLLOUT, 0};
-        writable = ::poll(&ready, 1, 0) > 0;
-      }
-      if (writable) continue;
-      error_text_ = "la commande « " + command_ + " » ne prend pas les pages";
-    } else {
-      error_text_ = "la commande « " + command_ + " » : " + SystemErrorText(errno);
-    }
+  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait);
+  if (!outcome.complete) {
+    error_text_ = "la commande « " + command_ + " » : " + outcome.reason;
     error_ = true;
-    break;
   }
-  return delivered;
+  return outcome.delivered;
 }
 
 bool CommandPrinter::TakeError() {

@@ -1,14 +1,13 @@
 #include "platform/file_printer.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
-#include "platform/printer_signals.hpp"
+#include "platform/nonblocking_write.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace taviro {
@@ -31,17 +30,6 @@ void FilePrinter::Close() {
   fd_ = -1;
 }
 
-bool FilePrinter::WaitUntilWritable(std::size_t delivered, PrinterWait& wait) {
-  for (;;) {
-    if (!wait.KeepWaiting(delivered)) return false;
-    pollfd ready{fd_, POLLOUT, 0};
-    const int polled = ::poll(&ready, 1, 0);
-    // Writable, or an error that the next write reports.
-    if (polled > 0) return true;
-    if (polled < 0 && errno != EINTR) return false;
-  }
-}
-
 std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
   // After a failure the printer is tried afresh: the link may point elsewhere now.
   if (std::exchange(failed_, false)) Close();
@@ -54,27 +42,13 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) size_before_ = status.st_size;
 
-  const PrinterSignalsIgnored ignored;
-  std::size_t delivered = 0;
-  while (delivered < bytes.size()) {
-    const ssize_t written = ::write(fd_, bytes.data() + delivered, bytes.size() - delivered);
-    if (written > 0) {
-      delivered += static_cast<std::size_t>(written);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    const int error = written < 0 ? errno : EIO;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitUntilWritable(delivered, wait)) continue;
-      error_text_ = "« " + path_ + " » ne prend pas les pages";
-    } else {
-      error_text_ = "« " + path_ + " » : " + SystemErrorText(error);
-    }
+  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait);
+  if (!outcome.complete) {
     // The printer is not ready, or the wait gave up.
+    error_text_ = "« " + path_ + " » : " + outcome.reason;
     error_ = failed_ = true;
-    break;
   }
-  return delivered;
+  return outcome.delivered;
 }
 
 bool FilePrinter::TakeBackLastWrite() {

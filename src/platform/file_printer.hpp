@@ -31,8 +31,6 @@ class FilePrinter : public PrinterDevice {
  private:
   bool Open();
   void Close();
-  // Waits until the printer takes bytes again; false when the wait gave up.
-  bool WaitUntilWritable(std::size_t delivered, PrinterWait& wait);
 
   std::string path_;
   int fd_ = -1;
