@@ -65,8 +65,8 @@ std::string Summary(const ExportRequest& request, const Loaded& loaded, std::siz
       request.format == ExportFormat::kXlsx
           ? Quoted(request.file) + " écrit"
           : std::to_string(files) + " fichiers CSV écrits à côté de " + Quoted(request.file);
-  text += " : " + Counted(static_cast<int>(loaded.data.count()), "élève", "élèves") + " lus sur " +
-          Counted(static_cast<int>(disks), "disque", "disques");
+  text += " : " + Counted(static_cast<int>(loaded.data.count()), "élève lu", "élèves lus") +
+          " sur " + Counted(static_cast<int>(disks), "disque", "disques");
   if (loaded.disks_without_enrolment > 0) {
     text += " (" + Counted(loaded.disks_without_enrolment, "sans inscrit", "sans inscrit") + ")";
   }

@@ -58,7 +58,7 @@ TEST_F(ExportProgramTest, WritesTheWorkbookWithNoTerminal) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "taviro : « " + file + " » écrit : 1 élève lus sur 1 disque ; aucun fichier refusé.\n");
+            "taviro : « " + file + " » écrit : 1 élève lu sur 1 disque ; aucun fichier refusé.\n");
   EXPECT_EQ(out.Names(), std::vector<std::string>{"classe.xlsx"});
 }
 
