@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "codepage/cp850.hpp"
+#include "export/export_command.hpp"
 #include "platform/ncurses_terminal.hpp"
 #include "platform/real_clock.hpp"
 #include "shell/app.hpp"
@@ -44,6 +45,15 @@ int main(int argc, char* argv[]) {
   }
   if (line.action == taviro::CommandLine::Action::kVersion) {
     std::cout << taviro::VersionText();
+    return 0;
+  }
+  if (line.action == taviro::CommandLine::Action::kExport) {
+    // No screen and no terminal: the export runs from a script, a pipe or cron.
+    auto exported = taviro::RunExport(line.export_request, line.disks);
+    if (const auto* failure = std::get_if<taviro::ExportFailure>(&exported)) {
+      return Failure(failure->message);
+    }
+    std::cerr << "taviro : " << std::get<std::string>(exported) << "\n";
     return 0;
   }
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -129,6 +130,33 @@ inline const MeasureEntry& MeasureOf(int number) {
 }
 inline const Field& FieldOf(const MeasureEntry& measure) {
   return SeriesOf(measure.series).fields[measure.field];
+}
+
+// The error categories of a series C block, in its order, named as the error page names
+// them.
+struct ErrorCategory {
+  std::string_view name;  // UTF-8
+  std::uint16_t SeriesCBlock::*count;
+};
+
+inline constexpr ErrorCategory kErrorCategories[] = {
+    {"un mot-signal n'a pas été vu", &SeriesCBlock::not_seen},
+    {"même début", &SeriesCBlock::same_beginning},
+    {"même milieu", &SeriesCBlock::same_middle},
+    {"même fin", &SeriesCBlock::same_end},
+    {"sans ressemblance", &SeriesCBlock::no_resemblance},
+};
+
+// The errors of all the categories since the first session.
+inline unsigned long ErrorTotal(const SeriesCBlock& block) {
+  unsigned long total = 0;
+  for (const ErrorCategory& category : kErrorCategories) total += block.*category.count;
+  return total;
+}
+// A category's share of the errors in per cent. A student without errors has no share to
+// show: with a total of 0 every category stands at 0.
+inline double ErrorShare(unsigned count, unsigned long total) {
+  return total == 0 ? 0.0 : count * 100.0 / static_cast<double>(total);
 }
 
 // The student's sessions of the series as the tables and charts see them. A series C

@@ -1,13 +1,10 @@
 #include "data/load_files.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/result_file.hpp"
 #include "dialogs/dialogs.hpp"
-#include "platform/record_file.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/key_input.hpp"
 #include "textui/ui.hpp"
@@ -15,8 +12,6 @@
 namespace taviro {
 
 namespace {
-
-constexpr int kLastFileNumber = 40;
 
 // The message window of the confirmation and the disk prompt (two rows), or of the
 // "nobody enrolled" notice (one row).
@@ -32,12 +27,6 @@ WindowHandle OpenListArea(Ui& ui) {
 // Surname, a blank, first name, each still padded to 15.
 std::string RosterEntry(const std::string& name) {
   return name.substr(0, 15) + ' ' + name.substr(15, 15);
-}
-
-std::string ResultFileName(int number) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02d", number);
-  return std::string("ELEV") + digits + ".DAT";
 }
 
 constexpr std::string_view kDiskPromptLines[] = {
@@ -67,20 +56,6 @@ void ShowAlreadyLoaded(Ui& ui, int count) {
 
 }  // namespace
 
-FileOutcome LoadStudent(StudentData& data, Disk& disk, const std::string& name,
-                        LoadedFiles& loaded) {
-  auto bytes = disk.ReadFile(name, static_cast<std::size_t>(kResultFileRecords) * kRecordSize);
-  if (!bytes) return FileOutcome::kRefused;
-  auto student = DecodeResultFile(*bytes);
-  if (!student) return FileOutcome::kRefused;
-  if (std::find(loaded.begin(), loaded.end(), *bytes) != loaded.end()) {
-    return FileOutcome::kAlreadyLoaded;
-  }
-  loaded.push_back(std::move(*bytes));
-  data.students.push_back(std::move(*student));
-  return FileOutcome::kAccepted;
-}
-
 void SortRosterNames(std::vector<std::string>& names) {
   // Code by code as unsigned bytes: accented letters (128 and above) after all the
   // ASCII ones; a prefix comes first.
@@ -96,37 +71,34 @@ void LoadDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, KeyCo
   StudentData& data = context.data;
   last_key = ' ';
 
-  const auto roster =
-      disk.ReadFile("FICGEST.DAT", static_cast<std::size_t>(kRosterRecords) * kRecordSize);
-  const std::optional<int> enrolled = roster ? DecodeRoster(*roster) : std::nullopt;
-  if (!enrolled) {
-    WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
-    ui.Delay(1000);
-  } else if (*enrolled <= 0) {
-    const WindowHandle window = OpenLoadingWindow(ui, 13);
-    ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
-    ui.Delay(1000);
-    CloseWindow(ui, window);
-  } else {
-    WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
-    int accepted = 0;
-    int already_loaded = 0;
-    int i = 1;
-    do {
-      const FileOutcome outcome = LoadStudent(data, disk, ResultFileName(i), loaded);
-      if (outcome == FileOutcome::kAlreadyLoaded) ++already_loaded;
-      if (outcome == FileOutcome::kAccepted) {
-        ++accepted;
-        if (data.count() == 1) {
-          ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
-        }
-        data.roster_names.push_back(RosterEntry(data.students.back().name));
-        ui.screen.WriteLine(data.roster_names.back());
+  DiskPassHooks hooks;
+  hooks.roster_read = [&ui](RosterOutcome roster) {
+    if (roster == RosterOutcome::kUnusable) {
+      WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
+      ui.Delay(1000);
+    } else if (roster == RosterOutcome::kNobodyEnrolled) {
+      const WindowHandle window = OpenLoadingWindow(ui, 13);
+      ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
+      ui.Delay(1000);
+      CloseWindow(ui, window);
+    } else {
+      WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+    }
+  };
+  hooks.file_read = [&](FileOutcome outcome) {
+    if (outcome == FileOutcome::kAccepted) {
+      if (data.count() == 1) {
+        ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
       }
-      ++i;
-      if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
-    } while (accepted != *enrolled && last_key != key::kEsc && i <= kLastFileNumber);
-    if (already_loaded > 0) ShowAlreadyLoaded(ui, already_loaded);
+      data.roster_names.push_back(RosterEntry(data.students.back().name));
+      ui.screen.WriteLine(data.roster_names.back());
+    }
+    if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
+    return last_key != key::kEsc;
+  };
+  const DiskTally tally = PassOverDisk(data, disk, loaded, hooks);
+  if (const int already_loaded = tally.Count(FileOutcome::kAlreadyLoaded); already_loaded > 0) {
+    ShowAlreadyLoaded(ui, already_loaded);
   }
   WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/disk_pass.hpp"
 #include "data/student.hpp"
 #include "platform/disk.hpp"
 #include "platform/terminal.hpp"
@@ -24,23 +25,13 @@ struct LoadContext {
   const std::string& data_prefix;  // the folder of the prompted disk, with its slash
 };
 
-// The result files read so far in one loading: a file identical to one of them is the
-// same student read twice (the same disk given or inserted twice).
-using LoadedFiles = std::vector<std::vector<std::uint8_t>>;
-
-enum class FileOutcome { kRefused, kAccepted, kAlreadyLoaded };
-
 // False when the user kept the students already loaded; otherwise the list holds what
 // the disks gave, and whoever runs the command chooses again among them (the chosen
 // individual and the sample refer to the students of before).
 bool LoadFiles(const LoadContext& context);
-// One pass over a disk that Open found readable; last_key is set to a blank, then to any
-// key typed.
+// One pass over a disk that Open found readable, on the screen; last_key is set to a
+// blank, then to any key typed.
 void LoadDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, KeyCode& last_key);
-// Reads one result file; an accepted student is appended to the list. A refused file
-// (missing, not a regular file, too short, no student) leaves nothing.
-FileOutcome LoadStudent(StudentData& data, Disk& disk, const std::string& name,
-                        LoadedFiles& loaded);
 // Sorts the roster name table code by code, as unsigned bytes.
 void SortRosterNames(std::vector<std::string>& names);
 

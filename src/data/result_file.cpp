@@ -86,13 +86,15 @@ std::optional<int> DecodeRoster(std::span<const std::uint8_t> bytes) {
   return 10 * first + (bytes[130] - 48);
 }
 
-std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
+std::variant<Student, ResultFileRefusal> DecodeResultFileWithReason(
+    std::span<const std::uint8_t> bytes) {
+  constexpr ResultFileRefusal kTooShort = ResultFileRefusal::kTooShort;
   const FileBytes file(bytes);
 
   // Identity: record 1.
-  if (!file.CanRead(1, 1)) return std::nullopt;
+  if (!file.CanRead(1, 1)) return kTooShort;
   const std::uint8_t sex = file.Byte(kSex);
-  if (sex == 0 || sex == ' ') return std::nullopt;
+  if (sex == 0 || sex == ' ') return ResultFileRefusal::kNoStudent;
 
   Student s;
   s.name.assign(reinterpret_cast<const char*>(bytes.data() + kName), kNameLength);
@@ -107,7 +109,7 @@ std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
   if (file.Byte(kNoResultsMarker) == kNoResults) return s;
 
   // Series T: its records are read even when no test has been done.
-  if (!file.CanRead(kAreaT.first_record, kAreaT.records)) return std::nullopt;
+  if (!file.CanRead(kAreaT.first_record, kAreaT.records)) return kTooShort;
   for (int i = 1, n = SessionsToRead(kAreaT, s); i <= n; ++i) {
     const std::size_t at = SessionStart(kAreaT, i);
     SessionT t;
@@ -119,7 +121,7 @@ std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
   }
 
   if (const int n = SessionsToRead(kAreaA, s); n >= 1) {
-    if (!file.CanRead(kAreaA.first_record, kAreaA.records)) return std::nullopt;
+    if (!file.CanRead(kAreaA.first_record, kAreaA.records)) return kTooShort;
     for (int i = 1; i <= n; ++i) {
       const std::size_t at = SessionStart(kAreaA, i);
       s.results_a.push_back({file.Byte(at), file.Plus32(at + 3)});
@@ -127,12 +129,12 @@ std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
   }
 
   if (const int n = SessionsToRead(kAreaB, s); n >= 1) {
-    if (!file.CanRead(kAreaB.first_record, kAreaB.records)) return std::nullopt;
+    if (!file.CanRead(kAreaB.first_record, kAreaB.records)) return kTooShort;
     for (int i = 1; i <= n; ++i) s.results_b.push_back({file.Word(SessionStart(kAreaB, i))});
   }
 
   if (const int n = SessionsToRead(kAreaC, s); n >= 1) {
-    if (!file.CanRead(kAreaC.first_record, kAreaC.records)) return std::nullopt;
+    if (!file.CanRead(kAreaC.first_record, kAreaC.records)) return kTooShort;
     SeriesCBlock& c = s.results_c.emplace();
     c.not_seen = file.Word(kErrorCounts);
     c.same_beginning = file.Word(kErrorCounts + 2);
@@ -146,12 +148,12 @@ std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
   }
 
   if (const int n = SessionsToRead(kAreaD, s); n >= 1) {
-    if (!file.CanRead(kAreaD.first_record, kAreaD.records)) return std::nullopt;
+    if (!file.CanRead(kAreaD.first_record, kAreaD.records)) return kTooShort;
     for (int i = 1; i <= n; ++i) s.results_d.push_back({file.Word(SessionStart(kAreaD, i))});
   }
 
   if (const int n = SessionsToRead(kAreaE, s); n >= 1) {
-    if (!file.CanRead(kAreaE.first_record, kAreaE.records)) return std::nullopt;
+    if (!file.CanRead(kAreaE.first_record, kAreaE.records)) return kTooShort;
     s.spelling_tolerance = file.Byte(kToleranceMarker) != kNoTolerance;
     for (int i = 1; i <= n; ++i) {
       const std::size_t at = SessionStart(kAreaE, i);
@@ -160,12 +162,18 @@ std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
   }
 
   if (const int n = SessionsToRead(kAreaF, s); n >= 1) {
-    if (!file.CanRead(kAreaF.first_record, kAreaF.records)) return std::nullopt;
+    if (!file.CanRead(kAreaF.first_record, kAreaF.records)) return kTooShort;
     // The speed is stored in 16 bits; only its low byte is kept.
     for (int i = 1; i <= n; ++i) s.results_f.push_back({file.Byte(SessionStart(kAreaF, i) + 1)});
   }
 
   return s;
+}
+
+std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes) {
+  auto decoded = DecodeResultFileWithReason(bytes);
+  if (Student* student = std::get_if<Student>(&decoded)) return std::move(*student);
+  return std::nullopt;
 }
 
 }  // namespace taviro

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "data/student.hpp"
 
@@ -29,5 +30,11 @@ std::optional<int> DecodeRoster(std::span<const std::uint8_t> bytes);
 // spelling_tolerance true, the course's default (only the 'S' marker of series E says
 // otherwise), so sample building compares him as a student with tolerance.
 std::optional<Student> DecodeResultFile(std::span<const std::uint8_t> bytes);
+
+// Why a result file gives no student.
+enum class ResultFileRefusal { kNoStudent, kTooShort };
+// The same decoding, saying why a file is refused.
+std::variant<Student, ResultFileRefusal> DecodeResultFileWithReason(
+    std::span<const std::uint8_t> bytes);
 
 }  // namespace taviro

@@ -72,6 +72,10 @@ std::optional<std::vector<std::uint8_t>> FolderDisk::ReadFile(const std::string&
   return ReadFileStart(prefix_ + found.value_or(name), limit);
 }
 
+bool FolderDisk::Holds(const std::string& name) const {
+  return MatchName(entries_, name).has_value();
+}
+
 ImageDisk::ImageDisk(std::string path) : path_(std::move(path)) {}
 
 std::optional<std::string> ImageDisk::Open() {
@@ -103,6 +107,10 @@ std::optional<std::vector<std::uint8_t>> ImageDisk::ReadFile(const std::string& 
   ChildResult file = RunChild({"mtype", "-i", path_, "::/" + *found}, kMtoolsEnvironment, limit);
   if (!file.started || file.exit_status != 0) return std::nullopt;
   return std::move(file.output);
+}
+
+bool ImageDisk::Holds(const std::string& name) const {
+  return MatchName(entries_, name).has_value();
 }
 
 bool LooksLikeFat1216(const std::vector<std::uint8_t>& boot) {

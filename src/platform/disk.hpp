@@ -26,6 +26,9 @@ class Disk {
   // regular file that can be read.
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
                                                             std::size_t limit) = 0;
+  // True when the disk, as Open found it, has a file of that name whatever its case:
+  // tells a file that cannot be read from one that is not there.
+  virtual bool Holds(const std::string& name) const = 0;
 };
 
 // A folder: `prefix` is its path with a trailing slash ("./" for the current directory).
@@ -36,6 +39,7 @@ class FolderDisk : public Disk {
   std::optional<std::string> Open() override;
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
                                                     std::size_t limit) override;
+  bool Holds(const std::string& name) const override;
 
  private:
   std::string prefix_;
@@ -51,6 +55,7 @@ class ImageDisk : public Disk {
   std::optional<std::string> Open() override;
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
                                                     std::size_t limit) override;
+  bool Holds(const std::string& name) const override;
 
  private:
   std::string path_;

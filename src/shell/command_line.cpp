@@ -2,11 +2,17 @@
 
 #include <getopt.h>
 
+#include <optional>
+
 #include "build_settings.hpp"
 
 namespace taviro {
 
 namespace {
+
+// The long options without a letter of their own.
+constexpr int kExportOption = 256;
+constexpr int kSeparatorOption = 257;
 
 UsageError Refused(const std::string& argument, const std::string& reason) {
   return {"« " + argument + " » : " + reason};
@@ -28,9 +34,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
       {"printer", required_argument, nullptr, 'p'},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
+      {"export", required_argument, nullptr, kExportOption},
+      {"separator", required_argument, nullptr, kSeparatorOption},
       {nullptr, 0, nullptr, 0},
   };
   CommandLine line;
+  std::optional<std::string> export_file;
+  std::optional<std::string> separator;
   line.printer.target = build::kPrinterPath;
   // getopt_long keeps its place in globals: start afresh, and say nothing of our own.
   optind = 0;
@@ -53,6 +63,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
       case 'V':
         line.action = CommandLine::Action::kVersion;
         break;
+      case kExportOption:
+        export_file = optarg;
+        break;
+      case kSeparatorOption:
+        separator = optarg;
+        break;
       case ':':
         return Refused(RefusedOption(argc, argv), "il manque la valeur de l'option");
       default:
@@ -60,10 +76,32 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
     }
   }
   if (line.action != CommandLine::Action::kRun) return line;
+  if (export_file) {
+    const auto format = ExportFormatOf(*export_file);
+    if (!format) {
+      return Refused(*export_file, "le nom du fichier doit finir par .xlsx ou .csv");
+    }
+    line.action = CommandLine::Action::kExport;
+    line.export_request.file = *export_file;
+    line.export_request.format = *format;
+  }
+  if (separator) {
+    if (!export_file) return Refused("--separator", "ne va qu'avec --export");
+    if (line.export_request.format != ExportFormat::kCsv) {
+      return Refused("--separator", "ne sert qu'à l'export en .csv");
+    }
+    if (separator->size() != 1 || !IsCsvSeparator((*separator)[0])) {
+      return Refused(*separator, "séparateur inconnu (virgule, point-virgule ou tabulation)");
+    }
+    line.export_request.separator = (*separator)[0];
+  }
   for (int i = optind; i < argc; ++i) {
     auto disk = DiskOfArgument(argv[i]);
     if (auto* reason = std::get_if<std::string>(&disk)) return Refused(argv[i], *reason);
     line.disks.push_back(std::get<std::unique_ptr<Disk>>(std::move(disk)));
+  }
+  if (export_file && line.disks.empty()) {
+    return Refused("--export", "il faut au moins un DISQUE à lire");
   }
   return line;
 }
@@ -75,6 +113,13 @@ Affiche et imprime les résultats des élèves du cours de lecture KOVA.
 Options :
   -p, --printer=DEST  où vont les pages imprimées (par défaut : le fichier LPT1
                       du dossier courant, au format raw)
+      --export=FICHIER
+                      lit les DISQUEs sans ouvrir l'écran et écrit les résultats
+                      de tous les élèves dans FICHIER : un classeur .xlsx, ou des
+                      fichiers .csv à côté de lui (classe.csv donne
+                      classe-eleves.csv, classe-T.csv ... classe-moyennes.csv)
+      --separator=CAR le séparateur des fichiers .csv : ',' (par défaut, avec le
+                      point décimal), ';' ou une tabulation (virgule décimale)
   -h, --help          affiche cette aide et quitte
   -V, --version       affiche la version et quitte
 
@@ -95,6 +140,8 @@ Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
 Exemples :
   taviro classe-a.img classe-b.img --printer=pdf:classe.pdf
   taviro /media/disquette --printer='pdf:|lp -d bureau'
+  taviro --export=classe.xlsx a.img b.img
+  taviro --export=classe.csv --separator=';' a.img b.img
 )";
 }
 

@@ -6,16 +6,19 @@
 #include <variant>
 #include <vector>
 
+#include "export/export_command.hpp"
 #include "platform/disk.hpp"
 #include "report/destination.hpp"
 
 namespace taviro {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion };
+  // kExport: write the students' results to a file and end, with no screen.
+  enum class Action { kRun, kHelp, kVersion, kExport };
   Action action = Action::kRun;
   std::vector<std::unique_ptr<Disk>> disks;  // in the order given
   Destination printer;                       // the file LPT1, raw, by default
+  ExportRequest export_request;              // kExport only
 };
 
 // A usage error: one French line naming the argument and the reason.

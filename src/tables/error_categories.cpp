@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "data/catalogue.hpp"
 #include "report/pager.hpp"
 #include "report/report_context.hpp"
 #include "textui/format.hpp"
@@ -15,11 +16,9 @@ namespace {
 constexpr int kValueCol = 58;
 constexpr std::uint8_t kFrameAttr = 0x07;
 
-// Rounded, blank-padded to three, then "%". A student without errors has no share to
-// show: with a total of 0 every category stands at 0.
+// Rounded, blank-padded to three, then "%".
 std::string CategoryPercentage(unsigned count, unsigned long total) {
-  const long percent = total == 0 ? 0 : RoundToLong(count * 100.0 / static_cast<double>(total));
-  return PadLeft(std::to_string(percent), 3) + "%";
+  return PadLeft(std::to_string(RoundToLong(ErrorShare(count, total))), 3) + "%";
 }
 
 }  // namespace
@@ -32,8 +31,7 @@ void ShowErrorCategories(const ReportContext& report, const Student& student,
   screen.FastWrite(Cp(" série C "), 1, 2, ui.Colour(9));
   screen.FastWrite(" " + DisplayName(student.name) + " ", 1, 16, ui.Colour(9));
 
-  const unsigned long total = static_cast<unsigned long>(block.not_seen) + block.same_beginning +
-                              block.same_middle + block.same_end + block.no_resemblance;
+  const unsigned long total = ErrorTotal(block);
   screen.FastWrite(Cp("Nombre total d'erreurs depuis la 1ère séance          :"), 4, 2,
                    ui.Colour(1));
   screen.FastWrite(PadLeft(std::to_string(total), 3), 4, kValueCol, ui.Colour(2));

@@ -13,16 +13,37 @@ long RoundToLong(double value) {
   return std::lround(value);
 }
 
+namespace {
+
+long long PowerOfTen(int decimals) {
+  long long scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return scale;
+}
+
+}  // namespace
+
+double MaskedNumber::Value() const {
+  return static_cast<double>(units) / static_cast<double>(PowerOfTen(decimals));
+}
+
+MaskedNumber RoundForMask(double value, std::string_view mask) {
+  const auto point = mask.find('.');
+  const int decimals =
+      point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 1);
+  // Rounded once, at the last shown decimal, so that 12.25 gives 12.3.
+  const long long magnitude =
+      std::llround(std::fabs(value) * static_cast<double>(PowerOfTen(decimals)));
+  return {value < 0 ? -magnitude : magnitude, decimals};
+}
+
 std::string FormatMask(double value, std::string_view mask) {
   const auto point = mask.find('.');
   const int int_positions = static_cast<int>(point == std::string_view::npos ? mask.size() : point);
-  const int decimals =
-      point == std::string_view::npos ? 0 : static_cast<int>(mask.size() - point - 1);
-
-  long long scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  // Rounded once, at the last shown decimal, so that 12.25 gives 12.3.
-  const long long scaled = std::llround(std::fabs(value) * static_cast<double>(scale));
+  const MaskedNumber rounded = RoundForMask(value, mask);
+  const int decimals = rounded.decimals;
+  const long long scale = PowerOfTen(decimals);
+  const long long scaled = rounded.units < 0 ? -rounded.units : rounded.units;
   std::string digits = std::to_string(scaled / scale);
   if (value < 0 && scaled != 0) digits.insert(0, "-");
 

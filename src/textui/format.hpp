@@ -15,6 +15,16 @@ long RoundToLong(double value);
 // point; every "#" becomes "*" when the number does not fit.
 std::string FormatMask(double value, std::string_view mask);
 
+// A value rounded as FormatMask rounds it: a whole number of units of the mask's last
+// decimal (halves away from zero), and how many decimals that is.
+struct MaskedNumber {
+  long long units = 0;
+  int decimals = 0;
+
+  double Value() const;
+};
+MaskedNumber RoundForMask(double value, std::string_view mask);
+
 // (width - length) div 2 blanks before the text and the rest after; a text that is not
 // shorter than width is returned unchanged.
 std::string Centre(std::string_view text, int width);

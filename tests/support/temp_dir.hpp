@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace taviro::testing {
 
@@ -16,6 +17,8 @@ class TempDir {
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + name; }
   void Write(const std::string& name, const std::string& bytes) const;
+  // The names of what the directory holds, hidden ones included, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::string path_;

@@ -1,0 +1,37 @@
+// taviro --export=FILE [--separator=CHAR] DISK...: reads the disks as the loading does,
+// with no screen, and writes every student's results as a workbook or as CSV files.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/disk.hpp"
+
+namespace taviro {
+
+enum class ExportFormat { kXlsx, kCsv };
+
+struct ExportRequest {
+  std::string file;  // FILE as given; the CSV files stand beside it
+  ExportFormat format = ExportFormat::kXlsx;
+  char separator = ',';  // CSV only
+};
+
+// The format FILE's name asks for by its ending, .xlsx or .csv whatever their case.
+std::optional<ExportFormat> ExportFormatOf(const std::string& file);
+// The separators a CSV file may take: comma, semicolon, tab.
+bool IsCsvSeparator(char c);
+
+struct ExportFailure {
+  std::string message;  // one French line
+};
+
+// Reads the disks in order, then writes FILE (or the CSV files) in full or not at all.
+// The French summary line of what was read and refused, or why nothing was written.
+std::variant<std::string, ExportFailure> RunExport(const ExportRequest& request,
+                                                   const std::vector<std::unique_ptr<Disk>>& disks);
+
+}  // namespace taviro

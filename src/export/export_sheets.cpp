@@ -1,0 +1,199 @@
+#include "export/export_sheets.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "codepage/cp850.hpp"
+#include "data/catalogue.hpp"
+#include "sample/sample.hpp"
+
+namespace taviro {
+
+namespace {
+
+constexpr std::string_view kYes = "OUI";
+constexpr std::string_view kNo = "NON";
+
+std::string TimesOf(const SeriesEntry& entry) {
+  return std::string(entry.limit == SessionLimit::kTests ? "Tests " : "Séances ") +
+         SeriesLetter(entry.series);
+}
+
+// Surname and first name without their padding, in UTF-8.
+void AddName(std::vector<SheetCell>& row, const Student& student) {
+  row.push_back(SheetCell::Text(Utf8(Surname(student.name))));
+  row.push_back(SheetCell::Text(Utf8(FirstName(student.name))));
+}
+
+// Session k (from 0) of a series whose sessions are half-plans: plan.half-plan, as the
+// tables' "plan" column shows it (1.1, 1.2, 2.1, ...).
+MaskedNumber PlanOfSession(std::size_t k) {
+  const long long plan = static_cast<long long>(k / 2 + 1);
+  const long long half = static_cast<long long>(k % 2 + 1);
+  return {plan * 10 + half, 1};
+}
+
+Sheet StudentsSheet(const StudentData& data) {
+  Sheet sheet{"Élèves", "eleves", {}, {}};
+  sheet.header = {"Nom",           "Prénom",          "Sexe", "Année de naissance",
+                  "CSP",           "Niveau scolaire", "Plan", "Demi-plan",
+                  "Dernière série"};
+  for (const SeriesEntry& entry : kSeriesCatalogue) sheet.header.push_back(TimesOf(entry));
+  sheet.header.push_back("Tolérance orthographique série E");
+
+  for (const Student& s : data.students) {
+    std::vector<SheetCell>& row = sheet.rows.emplace_back();
+    AddName(row, s);
+    row.push_back(SheetCell::Text(Utf8(std::string(1, s.sex))));
+    row.push_back(SheetCell::Whole(1900 + s.birth_year));
+    row.push_back(SheetCell::Whole(s.csp));
+    row.push_back(SheetCell::Whole(s.school_level));
+    row.push_back(SheetCell::Whole(s.plan + 1));  // counted from 0, shown from 1
+    row.push_back(SheetCell::Whole(s.half_plan));
+    row.push_back(SheetCell::Text(s.last_series == 0 || s.last_series > 7
+                                      ? std::string("aucune")
+                                      : std::string(1, "ADEBCFT"[s.last_series - 1])));
+    for (const SeriesEntry& entry : kSeriesCatalogue) {
+      row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
+    }
+    row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
+  }
+  return sheet;
+}
+
+// One row per student and session: the session's fields as the chosen individual's
+// column of the table shows them.
+Sheet SeriesSheet(const StudentData& data, const SeriesEntry& entry) {
+  const std::string letter(1, SeriesLetter(entry.series));
+  Sheet sheet{letter, letter, {"Nom", "Prénom", "Séance"}, {}};
+  const bool half_plans = entry.limit == SessionLimit::kHalfPlans;
+  if (half_plans) sheet.header.push_back("Plan");
+  for (const Field& field : entry.fields) sheet.header.emplace_back(field.name);
+
+  for (const Student& s : data.students) {
+    for (std::size_t k = 0; k < s.Sessions(entry.series); ++k) {
+      std::vector<SheetCell>& row = sheet.rows.emplace_back();
+      AddName(row, s);
+      row.push_back(SheetCell::Whole(static_cast<long long>(k + 1)));
+      if (half_plans) row.push_back(SheetCell::Number(PlanOfSession(k)));
+      for (const Field& field : entry.fields) {
+        row.push_back(SheetCell::Number(
+            RoundForMask(field.value(s, k) * field.shown_factor, field.individual_mask)));
+      }
+    }
+  }
+  return sheet;
+}
+
+// The students who have done series C: their total of errors, the count of each
+// category and its share, rounded as the error page rounds it.
+Sheet ErrorsSheet(const StudentData& data) {
+  Sheet sheet{"Erreurs C", "erreurs-C", {"Nom", "Prénom", "Nombre total d'erreurs"}, {}};
+  for (const ErrorCategory& category : kErrorCategories) sheet.header.emplace_back(category.name);
+  for (const ErrorCategory& category : kErrorCategories) {
+    sheet.header.push_back("% " + std::string(category.name));
+  }
+  for (const Student& s : data.students) {
+    if (!s.results_c) continue;
+    const SeriesCBlock& block = *s.results_c;
+    const unsigned long total = ErrorTotal(block);
+    std::vector<SheetCell>& row = sheet.rows.emplace_back();
+    AddName(row, s);
+    row.push_back(SheetCell::Whole(static_cast<long long>(total)));
+    for (const ErrorCategory& category : kErrorCategories) {
+      row.push_back(SheetCell::Whole(block.*category.count));
+    }
+    for (const ErrorCategory& category : kErrorCategories) {
+      row.push_back(
+          SheetCell::Number(RoundForMask(ErrorShare(block.*category.count, total), "###")));
+    }
+  }
+  return sheet;
+}
+
+// The fields' names over all the series, each once, in the catalogue's order: the
+// columns of the means.
+std::vector<std::string_view> MeasureNames() {
+  std::vector<std::string_view> names;
+  for (const SeriesEntry& entry : kSeriesCatalogue) {
+    for (const Field& field : entry.fields) {
+      if (std::find(names.begin(), names.end(), field.name) == names.end()) {
+        names.push_back(field.name);
+      }
+    }
+  }
+  return names;
+}
+
+// The series' means per session, as the sample's side of its table computes and rounds
+// them; tolerance is the series E block's, empty for the other series.
+void AddMeans(Sheet& sheet, const std::vector<std::string_view>& names, const SeriesEntry& entry,
+              const std::vector<SessionTotal>& totals, std::string_view tolerance) {
+  for (std::size_t k = 0; k < totals.size(); ++k) {
+    const SessionTotal& total = totals[k];
+    std::vector<SheetCell> row(sheet.header.size());
+    row[0] = SheetCell::Text(std::string(1, SeriesLetter(entry.series)));
+    if (!tolerance.empty()) row[1] = SheetCell::Text(std::string(tolerance));
+    row[2] = SheetCell::Whole(static_cast<long long>(k + 1));
+    if (entry.limit == SessionLimit::kHalfPlans) row[3] = SheetCell::Number(PlanOfSession(k));
+    row[4] = SheetCell::Whole(total.count);
+    for (std::size_t m = 0; m < entry.fields.size() && m < total.sums.size(); ++m) {
+      const Field& field = entry.fields[m];
+      const std::size_t column =
+          5 + static_cast<std::size_t>(std::find(names.begin(), names.end(), field.name) -
+                                       names.begin());
+      row[column] = SheetCell::Number(
+          RoundForMask(total.sums[m] * field.shown_factor / total.count, field.sample_mask));
+    }
+    sheet.rows.push_back(std::move(row));
+  }
+}
+
+Sheet MeansSheet(const StudentData& data) {
+  Sheet sheet{"Moyennes",
+              "moyennes",
+              {"Série", "Tolérance orthographique", "Séance", "Plan", "Nombre"},
+              {}};
+  const std::vector<std::string_view> names = MeasureNames();
+  for (std::string_view name : names) sheet.header.emplace_back(name);
+
+  Selection everyone = SampleOfEveryone();
+  BuildSample(everyone, data);
+  for (const SeriesEntry& entry : kSeriesCatalogue) {
+    if (!entry.split_by_tolerance) {
+      AddMeans(sheet, names, entry, everyone.Totals(entry.series), "");
+      continue;
+    }
+    // Beside a chosen individual the tables mean only the students of his tolerance:
+    // one block for each.
+    AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[1], kYes);
+    AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[0], kNo);
+  }
+  return sheet;
+}
+
+}  // namespace
+
+Selection SampleOfEveryone() {
+  Selection selection;
+  selection.sample_switch = true;
+  selection.sex = kAnySex;
+  constexpr std::uint8_t kWidest = std::numeric_limits<std::uint8_t>::max();
+  selection.year = {0, kWidest};
+  selection.csp = {0, kWidest};
+  selection.level = {0, kWidest};
+  selection.filter = kNoFilter;
+  return selection;
+}
+
+std::vector<Sheet> BuildExportSheets(const StudentData& data) {
+  std::vector<Sheet> sheets;
+  sheets.push_back(StudentsSheet(data));
+  for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
+  sheets.push_back(ErrorsSheet(data));
+  sheets.push_back(MeansSheet(data));
+  return sheets;
+}
+
+}  // namespace taviro

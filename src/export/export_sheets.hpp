@@ -1,0 +1,20 @@
+// The tables of the export, from the students in load order. Their columns come from the
+// catalogue of series, fields and error categories.
+#pragma once
+
+#include <vector>
+
+#include "data/student.hpp"
+#include "export/sheet.hpp"
+#include "sample/selection.hpp"
+
+namespace taviro {
+
+// Élèves, one sheet per series (T, A, B, C, D, E, F), Erreurs C, Moyennes.
+std::vector<Sheet> BuildExportSheets(const StudentData& data);
+
+// The selection of a sample of everyone: every criterion at its widest, no advancement
+// filter, no chosen individual.
+Selection SampleOfEveryone();
+
+}  // namespace taviro

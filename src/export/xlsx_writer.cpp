@@ -1,0 +1,138 @@
+#include "export/xlsx_writer.hpp"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+#include "platform/replacement_file.hpp"
+#include "platform/silenced_stderr.hpp"
+
+namespace taviro {
+
+namespace {
+
+constexpr double kMargin = 2.0;
+constexpr double kWidest = 60.0;
+
+std::string NumberFormat(int decimals) {
+  return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+}
+
+// The text a cell shows, for its column's width.
+std::size_t ShownLength(const SheetCell& cell) {
+  switch (cell.kind) {
+    case SheetCell::Kind::kText:
+      return Utf8Length(cell.text);
+    case SheetCell::Kind::kNumber: {
+      std::size_t digits = std::to_string(cell.number.units).size();
+      if (cell.number.decimals > 0) {
+        digits = std::max(digits, static_cast<std::size_t>(cell.number.decimals) + 1) + 1;
+      }
+      return digits;
+    }
+    case SheetCell::Kind::kEmpty:
+      break;
+  }
+  return 0;
+}
+
+class Workbook {
+ public:
+  explicit Workbook(const std::string& path) : book_(workbook_new(path.c_str())) {
+    if (book_ == nullptr) return;
+    header_ = workbook_add_format(book_);
+    format_set_bold(header_);
+  }
+  ~Workbook() {
+    if (book_ != nullptr) workbook_close(book_);
+  }
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  bool ok() const { return book_ != nullptr; }
+
+  bool AddSheet(const Sheet& sheet) {
+    lxw_worksheet* page = workbook_add_worksheet(book_, sheet.name.c_str());
+    if (page == nullptr) return false;
+    std::vector<std::size_t> longest(sheet.header.size(), 0);
+    for (std::size_t c = 0; c < sheet.header.size(); ++c) {
+      worksheet_write_string(page, 0, Column(c), sheet.header[c].c_str(), header_);
+      longest[c] = Utf8Length(sheet.header[c]);
+    }
+    lxw_row_t r = 1;
+    for (const std::vector<SheetCell>& row : sheet.rows) {
+      for (std::size_t c = 0; c < row.size() && c < longest.size(); ++c) {
+        const SheetCell& cell = row[c];
+        if (cell.kind == SheetCell::Kind::kText) {
+          worksheet_write_string(page, r, Column(c), cell.text.c_str(), nullptr);
+        } else if (cell.kind == SheetCell::Kind::kNumber) {
+          worksheet_write_number(page, r, Column(c), cell.number.Value(),
+                                 Decimals(cell.number.decimals));
+        }
+        longest[c] = std::max(longest[c], ShownLength(cell));
+      }
+      ++r;
+    }
+    for (std::size_t c = 0; c < longest.size(); ++c) {
+      worksheet_set_column(page, Column(c), Column(c), ColumnWidthFor(longest[c]), nullptr);
+    }
+    worksheet_freeze_panes(page, 1, 0);
+    return true;
+  }
+
+  // Writes the file: false when it could not be written whole.
+  bool Close() {
+    const lxw_error error = workbook_close(book_);
+    book_ = nullptr;
+    return error == LXW_NO_ERROR;
+  }
+
+ private:
+  static lxw_col_t Column(std::size_t c) { return static_cast<lxw_col_t>(c); }
+
+  lxw_format* Decimals(int decimals) {
+    auto found = number_formats_.find(decimals);
+    if (found != number_formats_.end()) return found->second;
+    lxw_format* format = workbook_add_format(book_);
+    format_set_num_format(format, NumberFormat(decimals).c_str());
+    return number_formats_[decimals] = format;
+  }
+
+  lxw_workbook* book_;
+  lxw_format* header_ = nullptr;
+  std::map<int, lxw_format*> number_formats_;
+};
+
+}  // namespace
+
+std::size_t Utf8Length(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+double ColumnWidthFor(std::size_t longest_text) {
+  return std::min(static_cast<double>(longest_text) + kMargin, kWidest);
+}
+
+std::optional<std::string> WriteWorkbook(const std::vector<Sheet>& sheets,
+                                         const std::string& path) {
+  const SilencedStderr quiet;  // the library's own messages are English and many
+  Workbook book(path);
+  if (!book.ok()) return "le classeur n'a pas pu être préparé";
+  for (const Sheet& sheet : sheets) {
+    if (!book.AddSheet(sheet)) return "la feuille « " + sheet.name + " » n'a pas pu être ajoutée";
+  }
+  errno = 0;
+  if (!book.Close()) {
+    // The library says only that the file failed; errno tells a full disk apart.
+    const int error = errno;
+    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    return WriteFailureReason(full ? error : EIO);
+  }
+  return std::nullopt;
+}
+
+}  // namespace taviro

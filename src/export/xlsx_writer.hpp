@@ -1,0 +1,21 @@
+// The export as one workbook (.xlsx): a sheet per table, numbers as numbers with the
+// decimals the screens show, the header row frozen, columns as wide as their texts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/sheet.hpp"
+
+namespace taviro {
+
+// Writes the workbook to the path: the French reason when it could not be written whole.
+std::optional<std::string> WriteWorkbook(const std::vector<Sheet>& sheets, const std::string& path);
+
+// The width of a column that shows these texts: their longest, in characters, and a margin.
+double ColumnWidthFor(std::size_t longest_text);
+// Characters of a UTF-8 text.
+std::size_t Utf8Length(const std::string& text);
+
+}  // namespace taviro

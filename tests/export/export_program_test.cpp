@@ -1,0 +1,153 @@
+// taviro --export as a script runs it: no terminal, nothing on standard output, one line
+// on standard error, and the exit status; the file is written whole or not at all.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "disk_writer.hpp"
+#include "support/disk_image.hpp"
+#include "support/run_program.hpp"
+
+namespace taviro {
+namespace {
+
+using testing::ProgramRun;
+
+const std::string kTryHelp = "\nEssayez « taviro --help »\n";
+
+disk::Disk OneStudent() {
+  disk::StudentFile s;
+  s.number = 1;
+  s.surname = "Martin";
+  s.first_name = "Paul";
+  s.last_series = 1;
+  s.t = {{100, 20, 70, 100}};
+  s.a = {{6, 50}};
+  disk::Disk d;
+  d.students = {s};
+  return d;
+}
+
+class ExportProgramTest : public ::testing::Test {
+ protected:
+  ExportProgramTest() {
+    disk::WriteDisk(OneStudent(), disk);
+    std::filesystem::create_directory(empty);
+    dir.Write("notes.txt", "pas un disque");
+  }
+
+  ProgramRun Run(std::vector<std::string> args, std::vector<std::string> before = {}) const {
+    args.insert(args.begin(), TAVIRO_BINARY);
+    args.insert(args.begin(), before.begin(), before.end());
+    return testing::RunProgram(runs, std::move(args));
+  }
+  testing::TempDir dir;
+  testing::TempDir out;
+  testing::TempDir runs;  // the programs' outputs
+  const std::string disk = dir.File("disque");
+  const std::string empty = dir.File("vide");
+};
+
+TEST_F(ExportProgramTest, WritesTheWorkbookWithNoTerminal) {
+  const std::string file = out.File("classe.xlsx");
+  const ProgramRun run = Run({"--export=" + file, disk});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "taviro : « " + file + " » écrit : 1 élève lu sur 1 disque ; aucun fichier refusé.\n");
+  EXPECT_EQ(out.Names(), std::vector<std::string>{"classe.xlsx"});
+}
+
+TEST_F(ExportProgramTest, ReadsFatImages) {
+  const std::string image = dir.File("a.img");
+  ASSERT_TRUE(testing::MakeFatImage(disk, image, 12));
+  const ProgramRun run = Run({"--export=" + out.File("classe.csv"), "--separator=;", image});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(out.Names().size(), 10u);
+}
+
+TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string xlsx = out.File("classe.xlsx");
+  const std::string none = "n'est ni un dossier ni une image de disquette FAT12 ou FAT16";
+  const Case cases[] = {
+      {{"--export=" + xlsx}, 2, "« --export » : il faut au moins un DISQUE à lire" + kTryHelp},
+      {{"--separator=;", disk}, 2, "« --separator » : ne va qu'avec --export" + kTryHelp},
+      {{"--export=" + out.File("classe.ods"), disk},
+       2,
+       "« " + out.File("classe.ods") + " » : le nom du fichier doit finir par .xlsx ou .csv" +
+           kTryHelp},
+      {{"--export=", disk}, 2, "«  » : le nom du fichier doit finir par .xlsx ou .csv" + kTryHelp},
+      {{"--export=" + xlsx, "--separator=;", disk},
+       2,
+       "« --separator » : ne sert qu'à l'export en .csv" + kTryHelp},
+      {{"--export=" + out.File("c.csv"), "--separator=.", disk},
+       2,
+       "« . » : séparateur inconnu (virgule, point-virgule ou tabulation)" + kTryHelp},
+      {{"--export"}, 2, "« --export » : il manque la valeur de l'option" + kTryHelp},
+      {{"--export=" + xlsx, dir.File("absent")},
+       2,
+       "« " + dir.File("absent") + " » : n'existe pas" + kTryHelp},
+      {{"--export=" + xlsx, dir.File("notes.txt")},
+       2,
+       "« " + dir.File("notes.txt") + " » : " + none + kTryHelp},
+      // Found while reading or writing: failures, not usage errors.
+      {{"--export=" + xlsx, disk, empty},
+       1,
+       "« " + empty + " » : fichier FICGEST.DAT inutilisable ou absent\n"},
+      {{"--export=" + out.File("nul/classe.xlsx"), disk},
+       1,
+       "« " + out.File("nul/classe.xlsx") + " » : le dossier n'existe pas\n"},
+      {{"--export=" + out.File("nul/classe.csv"), disk},
+       1,
+       "« " + out.File("nul/classe-eleves.csv") + " » : le dossier n'existe pas\n"},
+      {{"--export=" + out.path() + "dossier.xlsx", disk},
+       1,
+       "« " + out.path() + "dossier.xlsx » : est un dossier\n"},
+  };
+  std::filesystem::create_directory(out.File("dossier.xlsx"));
+  for (const Case& c : cases) {
+    const ProgramRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    EXPECT_EQ(run.err, "taviro : " + c.err) << c.args[0];
+    EXPECT_EQ(run.out, "") << c.args[0];
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"dossier.xlsx"}) << c.args[0];
+  }
+}
+
+// A disk that fills up while the file is written: the file that was there stays whole,
+// and no temporary file is left. The file size limit stands in for a full disk.
+TEST_F(ExportProgramTest, NoRoomLeavesTheOldFileWhole) {
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);  // the program then sees EFBIG, not the signal
+  for (const std::string name : {"classe.xlsx", "classe.csv"}) {
+    const std::string file = out.File(name);
+    const std::string first_csv = out.File("classe-eleves.csv");
+    out.Write(name, "l'ancien fichier");
+    out.Write("classe-eleves.csv", "l'ancien fichier");
+    const ProgramRun run = Run({"--export=" + file, disk}, {"prlimit", "--fsize=100"});
+    EXPECT_EQ(run.status, 1) << name;
+    const bool xlsx = name.ends_with(".xlsx");
+    EXPECT_EQ(run.err,
+              "taviro : « " + (xlsx ? file : first_csv) + " » : plus de place sur le disque\n")
+        << name;
+    std::ifstream in(xlsx ? file : first_csv);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "l'ancien fichier") << name;
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"classe-eleves.csv", name})) << name;
+    std::filesystem::remove(file);
+  }
+  sigaction(SIGXFSZ, &before, nullptr);
+}
+
+}  // namespace
+}  // namespace taviro

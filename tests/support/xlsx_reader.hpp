@@ -1,0 +1,38 @@
+// Reads a workbook (.xlsx) back for the tests: unzip gives the parts, and a small scan of
+// their XML gives each sheet's cells, frozen rows and column widths.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace taviro::testing {
+
+struct ReadCell {
+  bool number = false;  // a numeric cell; otherwise a text (shared string)
+  std::string text;     // the text, or the number as the file writes it
+  double value = 0;
+
+  bool operator==(const ReadCell&) const = default;
+};
+
+struct ReadSheet {
+  std::string name;
+  std::vector<std::vector<std::optional<ReadCell>>> rows;  // row 1 first; none: no cell
+  int frozen_rows = 0;
+  std::vector<double> widths;  // of the columns from A, 0 where none is set
+  // The number format of each numeric cell's style, by "A1" reference.
+  std::map<std::string, std::string> number_formats;
+};
+
+// The sheets in the workbook's order; empty when the file cannot be read.
+std::vector<ReadSheet> ReadWorkbook(const std::string& path);
+
+// Shorthands for expected cells.
+inline ReadCell Txt(std::string text) {
+  return {false, std::move(text), 0};
+}
+ReadCell Num(double value);
+
+}  // namespace taviro::testing
