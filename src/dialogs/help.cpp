@@ -47,6 +47,10 @@ constexpr std::string_view kOuiNonLines[] = {
     "O : répondre Oui ; N ou Échap : répondre Non.",
     "Un clic sur Oui ou Non donne cette réponse.",
 };
+constexpr std::string_view kPagerLines[] = {
+    "Entrée : imprime la page et la garde à l'écran.",
+    "Une autre touche, ou un clic : continue.",
+};
 constexpr std::string_view kKeyToGoOnLines[] = {
     "Une touche ou un clic : continuer.",
     "Échap : arrêter là.",
@@ -59,6 +63,7 @@ constexpr HelpPage kNumberHelp{" Aide : saisie d'un nombre ", kNumberLines};
 constexpr HelpPage kUpperBoundHelp{" Aide : saisie d'un nombre ", kUpperBoundLines};
 constexpr HelpPage kOuiNonHelp{" Aide : question ", kOuiNonLines};
 constexpr HelpPage kKeyToGoOnHelp{" Aide ", kKeyToGoOnLines};
+constexpr HelpPage kPagerHelp{" Aide : page affichée ", kPagerLines};
 
 constexpr std::string_view kMainMenuLines[] = {
     "Flèches : changer d'article ou de menu.",
@@ -129,6 +134,9 @@ const HelpPage& OuiNonHelp() {
 }
 const HelpPage& KeyToGoOnHelp() {
   return kKeyToGoOnHelp;
+}
+const HelpPage& PagerHelp() {
+  return kPagerHelp;
 }
 
 void MakeMenuItemHelp(MenuItemHelp& out, std::string_view text, std::string_view help) {

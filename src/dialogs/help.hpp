@@ -21,6 +21,7 @@ const HelpPage& NumberHelp();      // a number reader
 const HelpPage& UpperBoundHelp();  // the upper bound, which Esc cannot leave unset
 const HelpPage& OuiNonHelp();      // a Oui/Non question
 const HelpPage& KeyToGoOnHelp();   // a prompt that waits for any key
+const HelpPage& PagerHelp();       // a report page held by the pager
 
 // A page of the main menu's item: its text and help line, and the menu's keys. The
 // lines point into `text` and `help`, which must outlive the page.

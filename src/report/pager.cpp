@@ -5,6 +5,7 @@
 
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/help.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/key_input.hpp"
@@ -92,6 +93,7 @@ void Pager(const PageContext& pages) {
       ui.screen.FastWrite(Cp(" <suite> "), kMarkRow, kMarkCol, ui.Colour(7));
       // The key wait discards any output error still pending.
       pages.port.ClearError();
+      const HelpScope help(ui, PagerHelp());
       k = KeyWait(ui);
       // The mark goes before the page can be printed.
       ui.screen.FastWrite(std::string(kMarkWidth, ' '), kMarkRow, kMarkCol, ui.Colour(1));

@@ -8,6 +8,7 @@
 
 #include "data/load_files.hpp"
 #include "histograms/scale_command.hpp"
+#include "report/pager.hpp"
 #include "sample/criteria_screen.hpp"
 #include "sample/filter_commands.hpp"
 #include "sample/student_fixture.hpp"
@@ -79,6 +80,14 @@ TEST(HelpTest, F1ShowsTheKeysOfThePlaceAndEscGivesTheScreenBack) {
        [](App& app) { LoadFiles(app); },
        {"lire la disquette", "Échap : terminer la saisie"}},
       {"automatic choices", {}, {key::kEsc}, ChooseTables, {"NON à OUI", "Échap"}},
+      {"pager",
+       {},
+       {' '},
+       [](App& app) {
+         app.ui.screen.FastWrite("Une page", 3, 5, 0x07);
+         Pager(app);
+       },
+       {"Entrée : imprime la page et la garde à l'écran.", "Une autre touche"}},
   };
   for (const HelpCase& c : cases) {
     testing::TestApp t;

@@ -111,7 +111,8 @@ TEST_F(PagerTest, EnterTwicePrintsThePageTwiceAndTheMarkIsNeverPrinted) {
 }
 
 TEST_F(PagerTest, AnyOtherKeyLeavesThePageUnprinted) {
-  for (KeyCode k : {key::kEsc, KeyCode{'a'}, key::kF1, key::kDown}) {
+  // F1 opens the help instead (tested with the help).
+  for (KeyCode k : {key::kEsc, KeyCode{'a'}, key::kF10, key::kDown}) {
     DrawPage(1);
     t.terminal.Type(k);
     Pager(app);
