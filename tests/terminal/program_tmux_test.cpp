@@ -20,6 +20,7 @@ namespace taviro {
 namespace {
 
 using testing::ColumnOf;
+using testing::RunCommand;
 using testing::TempDir;
 using testing::TmuxSession;
 
@@ -325,6 +326,48 @@ TEST_F(ProgramTmuxTest, AnSgrMouseClickOnTheMenuBarOpensTheMenu) {
   tmux.SendBytes("\x1b[<0;5;20M\x1b[<0;5;20m");
   ASSERT_TRUE(tmux.WaitFor("the submenu to close", [&] { return tmux.Row(2) == kMainFrameTop; }));
   ExitFromTheBar();
+}
+
+TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
+  const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
+  StartProgram("'" + demo + "disk1.img' '" + demo + "disk2.img' --printer=pdf:classe.pdf");
+  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+  }));
+  // Critères: a sample of everyone.
+  tmux.SendKeys({"c"});
+  ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
+  tmux.SendKeys({"Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+
+  // Each report: print its first page with Enter, then leave every page with a blank.
+  const auto print_first_page = [&](const std::vector<std::string>& keys, const char* title) {
+    for (const std::string& k : keys) tmux.SendKeys({k});
+    ASSERT_TRUE(WaitForAt(1, 2, title));
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(WaitForAt(1, 71, " <suite> "));
+    ASSERT_TRUE(tmux.WaitFor("the menu bar again", [&] {
+      if (tmux.Row(1) == kMenuBar) return true;
+      tmux.SendKeys({"Space"});
+      return false;
+    }));
+  };
+  print_first_page({"r", "Down", "Down", "Enter"}, " série A ");
+  print_first_page({"Escape", "g", "Down", "Down", "Enter"}, " série A ");
+  tmux.SendKeys({"Escape"});
+  ExitFromTheBar();
+
+  const std::string pdf = disk.File("classe.pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << tmux.Screen();
+  const std::string info = RunCommand({"pdfinfo", pdf}).out;
+  if (info.empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  // The table page and the chart page on one sheet, as between two page ejects.
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  const std::string text = RunCommand({"pdftotext", "-layout", pdf, "-"}).out;
+  EXPECT_NE(text.find("ECHANTILLON"), std::string::npos) << text;
+  EXPECT_NE(text.find("vitesse /"), std::string::npos) << text;
 }
 
 }  // namespace
