@@ -1,6 +1,6 @@
 #include "platform/key_decoder.hpp"
 
-#include "codepage/cp850_glyphs.hpp"
+#include "codepage/cp850.hpp"
 
 #include <curses.h>
 
@@ -58,7 +58,8 @@ std::optional<KeyCode> DecodeCharacter(std::uint32_t value) {
   // Ctrl letters, Backspace (8), Esc (27) and the other control bytes are the PC's
   // codes already.
   if (value < 0x20) return static_cast<KeyCode>(value);
-  const int byte = Cp850ByteOfGlyph(static_cast<char32_t>(value), false);
+  // A typed character is its code page 850 letter, or nothing when the code page lacks it.
+  const int byte = UnicodeToCp850(static_cast<char32_t>(value));
   if (byte < 0) return std::nullopt;
   return byte;
 }
