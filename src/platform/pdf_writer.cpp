@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "codepage/cp850.hpp"
 #include "codepage/cp850_glyphs.hpp"
 #include "platform/printer_signals.hpp"
+#include "platform/replacement_file.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace taviro {
@@ -408,32 +408,18 @@ PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes) {
 }
 
 PdfResult WritePdfFile(const std::vector<PdfSheet>& sheets, const std::string& path) {
-  const auto failed = [&](int errno_value) {
-    return Failure(path + " : " + SystemErrorText(errno_value));
-  };
-  // Beside the path, so the rename stays on its file system; hidden, and named after
-  // this process so that two runs never share one.
-  const std::filesystem::path target(path);
-  const std::string stem = (target.parent_path() / ("." + target.filename().string())).string() +
-                           "." + std::to_string(::getpid());
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = stem + "-" + std::to_string(attempt) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return failed(errno);
+  std::string bytes;
+  if (PdfResult rendered = RenderPdf(sheets, bytes); !rendered.ok) {
+    return Failure(path + " : " + rendered.error);
   }
-  if (fd < 0) return failed(EEXIST);
-
-  std::string reason = WritePdf(sheets, fd).error;
-  if (reason.empty() && ::fsync(fd) != 0) reason = SystemErrorText(errno);
-  if (::close(fd) != 0 && reason.empty()) reason = SystemErrorText(errno);
-  if (reason.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    reason = SystemErrorText(errno);
-  }
-  if (reason.empty()) return {true, {}};
-  ::unlink(temporary.c_str());
-  return Failure(path + " : " + reason);
+  // A file at its size limit is a failed write, not the end of the program.
+  const PrinterSignalsIgnored ignored;
+  ReplacementFile file(path);
+  std::optional<std::string> reason = file.Create();
+  if (!reason) reason = file.Write(bytes);
+  if (!reason) reason = file.Commit();
+  if (!reason) return {true, {}};
+  return Failure(path + " : " + *reason);
 }
 
 }  // namespace taviro

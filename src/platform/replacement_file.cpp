@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/system_error_text.hpp"
+
 namespace taviro {
 
 namespace {
@@ -21,16 +23,12 @@ std::string TemporaryName(const std::string& target, int attempt) {
 }  // namespace
 
 std::string WriteFailureReason(int error) {
+  // Where a file is being written, these say more than the system's general words.
   switch (error) {
     case ENOENT:
       return "le dossier n'existe pas";
     case ENOTDIR:
       return "le chemin passe par un fichier qui n'est pas un dossier";
-    case EACCES:
-    case EPERM:
-      return "accès refusé";
-    case EROFS:
-      return "le disque est en lecture seule";
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -38,7 +36,7 @@ std::string WriteFailureReason(int error) {
     case EISDIR:
       return "est un dossier";
     default:
-      return "écriture impossible";
+      return SystemErrorText(error);
   }
 }
 

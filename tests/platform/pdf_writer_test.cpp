@@ -497,9 +497,9 @@ TEST(PdfWriterFailureTest, SaysWhyInFrenchAndLeavesNoFile) {
       {"pipe without reader", WritePdf(sheets, fds[1]), "le destinataire a fermé la sortie"},
       {"no sheet", WritePdf({}, fds[1]), "aucune page à écrire"},
       {"a folder", WritePdfFile(sheets, dir.File("folder")),
-       dir.File("folder") + " : c'est un dossier"},
+       dir.File("folder") + " : est un dossier"},
       {"missing folder", WritePdfFile(sheets, dir.File("missing/pages.pdf")),
-       dir.File("missing/pages.pdf") + " : fichier ou dossier introuvable"},
+       dir.File("missing/pages.pdf") + " : le dossier n'existe pas"},
   };
   close(fds[1]);
   for (const Case& c : cases) {
@@ -523,7 +523,7 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
               const PdfResult result = WritePdfFile({{TablePage()}}, path);
               if (result.ok) return 2;
-              return result.error == path + " : fichier trop gros" ? 0 : 3;
+              return result.error == path + " : plus de place sur le disque" ? 0 : 3;
             }),
             0)
       << "2: written in spite of the limit; 3: another error; -25: killed by SIGXFSZ";
