@@ -59,14 +59,11 @@ int main(int argc, char* argv[]) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");
   }
-  auto printer = taviro::MakePrinter(line.printer);
-  if (const auto* reason = std::get_if<std::string>(&printer)) {
-    return UsageFailure("« " + line.printer.target + " » : " + *reason);
-  }
+  const taviro::Printer printer = taviro::MakePrinter(line.printer);
   try {
     taviro::NcursesTerminal terminal;
     taviro::RealClock clock;
-    taviro::App app(terminal, clock, *std::get<taviro::Printer>(printer).port);
+    taviro::App app(terminal, clock, *printer.port);
     app.disks = std::move(line.disks);
     app.ui.monochrome = terminal.monochrome();
     try {

@@ -7,7 +7,7 @@
 
 namespace taviro {
 
-std::variant<Printer, std::string> MakePrinter(const Destination& destination) {
+Printer MakePrinter(const Destination& destination) {
   Printer printer;
   if (destination.command) {
     printer.device = std::make_unique<CommandPrinter>(destination.target);

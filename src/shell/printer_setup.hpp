@@ -2,8 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <variant>
 
 #include "platform/printer_device.hpp"
 #include "report/destination.hpp"
@@ -16,8 +14,7 @@ struct Printer {
   std::unique_ptr<PrinterPort> port;
 };
 
-// The printer of the destination. (The variant leaves room for a destination that can
-// only be found unusable once it is opened.)
-std::variant<Printer, std::string> MakePrinter(const Destination& destination);
+// The printer of the destination (checked already when the command line was read).
+Printer MakePrinter(const Destination& destination);
 
 }  // namespace taviro

@@ -39,9 +39,7 @@ class DestinationTest : public ::testing::Test {
   void Use(const std::string& destination_text) {
     auto destination = ParseDestination(destination_text);
     ASSERT_TRUE(std::holds_alternative<Destination>(destination)) << destination_text;
-    auto made = MakePrinter(std::get<Destination>(destination));
-    ASSERT_TRUE(std::holds_alternative<Printer>(made));
-    printer = std::move(std::get<Printer>(made));
+    printer = MakePrinter(std::get<Destination>(destination));
   }
   // A page that says its number, with a main-window corner and trailing blanks.
   bool PrintPage(int n) {
