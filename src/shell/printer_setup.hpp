@@ -6,18 +6,23 @@
 #include <variant>
 
 #include "platform/printer_device.hpp"
+#include "platform/printer_signals.hpp"
 #include "report/destination.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {
 
 struct Printer {
+  // SIGPIPE and SIGXFSZ ignored once while the printer lives (the whole run), not
+  // around every page; first, so that it goes last.
+  std::unique_ptr<PrinterSignalsIgnored> signals;
   std::unique_ptr<PrinterDevice> device;
   std::unique_ptr<PrinterPort> port;
 };
 
-// The printer of the destination. (The variant leaves room for a destination that can
-// only be found unusable once it is opened.)
+// The printer of the destination, with the printer signals ignored until it goes. (The
+// variant leaves room for a destination that can only be found unusable once it is
+// opened.)
 std::variant<Printer, std::string> MakePrinter(const Destination& destination);
 
 }  // namespace taviro
