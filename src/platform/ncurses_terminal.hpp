@@ -27,8 +27,8 @@ inline constexpr std::size_t kHandledSignals = 10;
 class NcursesTerminal : public Terminal {
  public:
   // Sets the locale (C.UTF-8 when the user's codeset is not UTF-8), starts ncurses on
-  // standard input and output, hides the cursor, allocates the colour pairs and takes
-  // over SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP and the fatal signals. Throws
+  // standard input and output, hides the cursor, reads the terminal's sequences for the
+  // painter and takes over SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP and the fatal signals. Throws
   // std::runtime_error when the terminal cannot be started.
   NcursesTerminal();
   ~NcursesTerminal() override;
