@@ -107,7 +107,6 @@ bool LookAlike(const SeenCell& expected, const SeenCell& seen) {
 std::string Differences(const ScreenCells& program, ColourMode mode, const VtermScreen& seen) {
   std::ostringstream out;
   int count = 0;
-  const SeenCell blank;
   for (int row = 1; row <= seen.rows(); ++row) {
     for (int col = 1; col <= seen.cols(); ++col) {
       const SeenCell got = seen.At(row, col);
