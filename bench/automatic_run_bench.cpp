@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_app.hpp"
 #include "platform/file_printer.hpp"
 #include "report/raw_printer.hpp"
 #include "sample/sample.hpp"
@@ -19,38 +20,7 @@
 namespace {
 
 using namespace taviro;
-
-// Answers Enter to every key read (the confirmation) and counts the presented screens.
-class NullTerminal : public Terminal {
- public:
-  void Present(const ScreenCells&) override { ++presents; }
-  KeyCode ReadKey() override { return key::kEnter; }
-  bool KeyWaiting() override { return false; }
-  void DropTypedKeys() override {}
-  void Beep() override {}
-  long presents = 0;
-};
-
-class NullClock : public Clock {
- public:
-  void Delay(int) override {}
-  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-};
-
-// Counts the pages on their way to the file.
-class CountingPrinter : public PrinterPort {
- public:
-  explicit CountingPrinter(PrinterPort& out) : out_(out) {}
-  PrintResult Print(const PrintedPage& page, PrinterWait& wait) override {
-    ++pages;
-    return out_.Print(page, wait);
-  }
-  void ClearError() override { out_.ClearError(); }
-  long pages = 0;
-
- private:
-  PrinterPort& out_;
-};
+using namespace taviro::bench;
 
 }  // namespace
 
@@ -60,11 +30,8 @@ int main(int argc, char** argv) {
   FilePrinter file(path);
   RawPrinter raw(file);
   CountingPrinter printer(raw);
-  NullTerminal terminal;
-  NullClock clock;
-  App app(terminal, clock, printer, Paths{"/nonexistent/", "/bin/sh", "/nonexistent/IMP.DAT"});
-  SetColourTable(app.ui);
-  BuildMenusAndState(app);
+  BenchApp bench(printer);
+  App& app = bench.app;
 
   // 255 students at every stage of the course: 1 to 13 T tests, two sessions a plan.
   for (int i = 0; i < 255; ++i) {
@@ -88,7 +55,7 @@ int main(int argc, char** argv) {
   std::printf("pages               %ld\n", printer.pages);
   std::printf("seconds             %.3f\n", elapsed.count());
   std::printf("pages per second    %.0f\n", static_cast<double>(printer.pages) / elapsed.count());
-  std::printf("screens presented   %ld\n", terminal.presents);
+  std::printf("screens presented   %ld\n", bench.terminal.presents);
   std::printf("peak memory         %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("printer file        %s\n", path.c_str());
   return printer.pages > 0 ? 0 : 1;

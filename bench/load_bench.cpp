@@ -1,7 +1,9 @@
 // CPU time to read a full disk of 40 students: decoding from bytes, reading and decoding
-// the files, and the whole " Fichiers " command on the scripted terminal. The aim is
-// well under 5 ms for a disk. Run by hand: build/bench/load_bench
+// the files, and the whole " Fichiers " command on the scripted terminal, with the peak
+// memory of the process. The aim is well under 5 ms for a disk. Run by hand:
+// build/bench/load_bench
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -85,6 +87,9 @@ BENCHMARK(DecodeFromFiles)->Unit(benchmark::kMicrosecond);
 // The whole command: confirmation, prompt, one pass over the disk, sort, sample.
 void LoadFilesCommand(benchmark::State& state) {
   testing::TestApp t;
+  // Run for ever, the command must not keep every screen and delay it saw.
+  t.terminal.keep_screens = false;
+  t.clock.keep_delays = false;
   t.app.selection.sample_switch = true;
   disk::WriteDisk(FullDisk(), t.dir.path());
   t.terminal.Type({' ', key::kEsc});
@@ -94,6 +99,10 @@ void LoadFilesCommand(benchmark::State& state) {
     LoadFiles(t.app);
   }
   if (t.app.data.count() != 40) state.SkipWithError("the disk did not load");
+  // The peak memory of the process: it stays the same however many iterations ran.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(LoadFilesCommand)->Unit(benchmark::kMicrosecond);
 

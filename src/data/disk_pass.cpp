@@ -1,6 +1,5 @@
 #include "data/disk_pass.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <variant>
@@ -31,10 +30,7 @@ FileOutcome LoadStudent(StudentData& data, Disk& disk, const std::string& name,
     return *refusal == ResultFileRefusal::kNoStudent ? FileOutcome::kNoStudent
                                                      : FileOutcome::kTooShort;
   }
-  if (std::find(loaded.begin(), loaded.end(), *bytes) != loaded.end()) {
-    return FileOutcome::kAlreadyLoaded;
-  }
-  loaded.push_back(std::move(*bytes));
+  if (!loaded.insert(std::move(*bytes)).second) return FileOutcome::kAlreadyLoaded;
   data.students.push_back(std::get<Student>(std::move(decoded)));
   return FileOutcome::kAccepted;
 }

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,15 @@
 namespace taviro {
 
 // The result files read so far in one loading: a file identical to one of them is the
-// same student read twice (the same disk given or inserted twice).
-using LoadedFiles = std::vector<std::vector<std::uint8_t>>;
+// same student read twice (the same disk given or inserted twice). Ordered, so that a
+// loading of many disks looks a file up without comparing it with every file before.
+struct FileBytesBefore {
+  bool operator()(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return !a.empty() && std::memcmp(a.data(), b.data(), a.size()) < 0;
+  }
+};
+using LoadedFiles = std::set<std::vector<std::uint8_t>, FileBytesBefore>;
 
 // What became of one result file. A number with no file on the disk is missing, not
 // refused; a file that is there is refused when it cannot be read, is too short for a

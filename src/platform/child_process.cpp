@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/printer_signals.hpp"
+
 extern char** environ;
 
 namespace taviro {
@@ -51,8 +53,13 @@ ChildResult RunChild(const std::vector<std::string>& argv,
   arg_ptrs.push_back(nullptr);
 
   pid_t pid = 0;
+  // The printer signals may be ignored for the whole run: not in the child.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  SetDefaultPrinterSignals(attributes);
   const int spawned =
-      ::posix_spawnp(&pid, arg_ptrs[0], &actions, nullptr, arg_ptrs.data(), env.data());
+      ::posix_spawnp(&pid, arg_ptrs[0], &actions, &attributes, arg_ptrs.data(), env.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
   ::close(write_end.fd);

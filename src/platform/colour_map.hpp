@@ -1,5 +1,5 @@
 // How PC text attributes appear on a curses terminal: colour pairs, bold, blink. Pure
-// functions; the ncurses terminal allocates the pairs once at start-up.
+// functions; the screen painter sends each pair's two colours itself.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,8 @@ extern char** environ;
 
 namespace taviro {
 
-CommandPrinter::CommandPrinter(std::string command) : command_(std::move(command)) {}
+CommandPrinter::CommandPrinter(std::string command, PrinterSignals signals)
+    : command_(std::move(command)), signals_(signals) {}
 
 CommandPrinter::~CommandPrinter() {
   Finish();
@@ -33,7 +34,12 @@ bool CommandPrinter::Start() {
   std::string dash_c = "-c";
   std::string line = command_;
   char* argv[] = {shell.data(), dash_c.data(), line.data(), nullptr};
-  const int spawned = ::posix_spawn(&pid_, shell.c_str(), &actions, nullptr, argv, environ);
+  // The command gets the signals' default actions, whatever this process ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  SetDefaultPrinterSignals(attributes);
+  const int spawned = ::posix_spawn(&pid_, shell.c_str(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe_fds[0]);
   if (spawned != 0) {
@@ -53,7 +59,7 @@ std::size_t CommandPrinter::Write(std::string_view bytes, PrinterWait& wait) {
     error_ = true;
     return 0;
   }
-  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait);
+  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait, signals_);
   if (!outcome.complete) {
     error_text_ = "la commande « " + command_ + " » : " + outcome.reason;
     error_ = true;

@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "platform/printer_device.hpp"
+#include "platform/printer_signals.hpp"
 
 namespace taviro {
 
 class CommandPrinter : public PrinterDevice {
  public:
-  explicit CommandPrinter(std::string command);
+  explicit CommandPrinter(std::string command, PrinterSignals signals = PrinterSignals::kEachWrite);
   ~CommandPrinter() override;
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -33,6 +34,7 @@ class CommandPrinter : public PrinterDevice {
   bool Start();
 
   std::string command_;
+  PrinterSignals signals_;
   pid_t pid_ = -1;
   int fd_ = -1;
   bool error_ = false;

@@ -12,7 +12,8 @@
 
 namespace taviro {
 
-FilePrinter::FilePrinter(std::string path) : path_(std::move(path)) {}
+FilePrinter::FilePrinter(std::string path, PrinterSignals signals)
+    : path_(std::move(path)), signals_(signals) {}
 
 FilePrinter::~FilePrinter() {
   Close();
@@ -42,7 +43,7 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) size_before_ = status.st_size;
 
-  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait);
+  const WriteOutcome outcome = WriteWithoutBlocking(fd_, bytes, wait, signals_);
   if (!outcome.complete) {
     // The printer is not ready, or the wait gave up.
     error_text_ = "« " + path_ + " » : " + outcome.reason;

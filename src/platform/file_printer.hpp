@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "platform/printer_device.hpp"
+#include "platform/printer_signals.hpp"
 
 namespace taviro {
 
 class FilePrinter : public PrinterDevice {
  public:
-  explicit FilePrinter(std::string path);
+  explicit FilePrinter(std::string path, PrinterSignals signals = PrinterSignals::kEachWrite);
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -33,6 +34,7 @@ class FilePrinter : public PrinterDevice {
   void Close();
 
   std::string path_;
+  PrinterSignals signals_;
   int fd_ = -1;
   bool error_ = false;
   bool failed_ = false;     // the last write failed: the file is opened afresh

@@ -1,6 +1,8 @@
 #include "platform/ncurses_terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -10,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "codepage/cp850_glyphs.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/key_sequences.hpp"
 
@@ -68,13 +69,109 @@ bool NoColorRequested() {
   return value != nullptr && value[0] != '\0';
 }
 
-attr_t CursesAttributes(const CellStyle& style) {
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.blink) attrs |= A_BLINK;
-  if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
-  return attrs;
+// A capability of the terminal's description without its padding ($<5>): the bytes go
+// out in one write, and no terminal of today needs time to act.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::string WithoutPadding(const char* text) {
+  std::string out;
+  if (text == nullptr) return out;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      while (*c != '\0' && *c != '>') ++c;
+      if (*c == '\0') break;
+      continue;
+    }
+    out += *c;
+  }
+  return out;
+}
+
+std::string Parameterised(const std::string& capability, int first) {
+  if (capability.empty()) return {};
+  return WithoutPadding(tiparm(capability.c_str(), first));
+}
+
+std::string Parameterised(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
+  return WithoutPadding(tiparm(capability.c_str(), first, second));
+}
+
+bool Flag(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+// The sequences of the terminal ncurses started on.
+TerminalCodes CodesOfTheTerminal() {
+  TerminalCodes codes;
+  codes.reset = WithoutPadding(Capability("sgr0").c_str());
+  const std::string setaf = Capability("setaf");
+  const std::string setab = Capability("setab");
+  // The older colour sequences number the colours with red and blue swapped.
+  const std::string setf = Capability("setf");
+  const std::string setb = Capability("setb");
+  for (int n = 0; n < 16; ++n) {
+    codes.foreground[static_cast<std::size_t>(n)] =
+        !setaf.empty() ? Parameterised(setaf, n) : Parameterised(setf, PcToAnsi(n));
+  }
+  for (int n = 0; n < 8; ++n) {
+    codes.background[static_cast<std::size_t>(n)] =
+        !setab.empty() ? Parameterised(setab, n) : Parameterised(setb, PcToAnsi(n));
+  }
+  codes.bold = WithoutPadding(Capability("bold").c_str());
+  codes.blink = WithoutPadding(Capability("blink").c_str());
+  codes.reverse = WithoutPadding(Capability("rev").c_str());
+  codes.underline = WithoutPadding(Capability("smul").c_str());
+  const std::string cup = Capability("cup");
+  codes.cursor_address.reserve(kScreenRows * kScreenCols);
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      codes.cursor_address.push_back(Parameterised(cup, row, col));
+    }
+  }
+  const std::string hpa = Capability("hpa");
+  const std::string cuf = Capability("cuf");
+  for (int col = 0; col < kScreenCols; ++col) {
+    codes.column_address[static_cast<std::size_t>(col)] = Parameterised(hpa, col);
+    if (col > 1) codes.forward[static_cast<std::size_t>(col)] = Parameterised(cuf, col);
+  }
+  codes.forward[1] = WithoutPadding(Capability("cuf1").c_str());
+  if (codes.forward[1].empty()) codes.forward[1] = Parameterised(cuf, 1);
+  codes.carriage_return = WithoutPadding(Capability("cr").c_str());
+  codes.down = WithoutPadding(Capability("cud1").c_str());
+  codes.auto_margins = Flag("am");
+  codes.wrap_glitch = Flag("xenl");
+  codes.margins_off = WithoutPadding(Capability("rmam").c_str());
+  codes.margins_on = WithoutPadding(Capability("smam").c_str());
+  codes.erase_line = WithoutPadding(Capability("el").c_str());
+  const std::string ech = Capability("ech");
+  for (int n = 1; n <= kScreenCols; ++n) {
+    codes.erase[static_cast<std::size_t>(n)] = Parameterised(ech, n);
+  }
+  codes.erase_keeps_background = Flag("bce");
+  return codes;
+}
+
+// Writes the bytes whole to the terminal, however the writes come back.
+void WriteToTerminal(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+    } else {
+      return;  // the terminal is gone: the key reads will say so
+    }
+  }
 }
 
 }  // namespace
@@ -85,6 +182,7 @@ struct TerminalSignals {
     NcursesTerminal* terminal = live_terminal;
     if (terminal == nullptr || !terminal->active_) return;
     terminal->active_ = 0;
+    terminal->WriteLeaveBytes();
     endwin();
   }
 
@@ -101,7 +199,10 @@ struct TerminalSignals {
     const int saved_errno = errno;
     NcursesTerminal* terminal = live_terminal;
     const bool was_active = terminal != nullptr && terminal->active_;
-    if (was_active) endwin();
+    if (was_active) {
+      terminal->WriteLeaveBytes();
+      endwin();
+    }
 
     struct sigaction default_action {};
     struct sigaction own_action {};
@@ -188,15 +289,15 @@ NcursesTerminal::NcursesTerminal() {
 
   if (has_colors() && !NoColorRequested()) {
     start_color();
-    // Pair 0 is the PC's light grey on black, not the user's theme.
+    // The notice's colours are the PC's light grey on black, not the user's theme. The
+    // screen's colours are the painter's: it sends each colour itself.
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     mode_ = ChooseColourMode(true, COLORS, COLOR_PAIRS, false);
-    for (int pair = 1; pair < PairCount(mode_); ++pair) {
-      const PairColours colours = ColoursOfPair(mode_, pair);
-      init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
-                static_cast<short>(colours.background));
-    }
   }
+  painter_ = std::make_unique<ScreenPainter>(CodesOfTheTerminal(), mode_);
+  leave_ = WithoutPadding(Capability("sgr0").c_str()) + Parameterised(Capability("cup"), 0, 0);
+  // ncurses' own first refresh clears the screen; the painter draws on it.
+  RefreshWhole();
   Paint();
 }
 
@@ -212,7 +313,23 @@ void NcursesTerminal::Restore() {
   mouse_on_ = false;
   curs_set(saved_cursor_);
   active_ = 0;
+  WriteLeaveBytes();
   endwin();
+}
+
+void NcursesTerminal::WriteLeaveBytes() const {
+  // Called from the signal handlers too: one write of bytes made at start-up.
+  if (!leave_.empty()) {
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, leave_.data(), leave_.size());
+  }
+}
+
+void NcursesTerminal::RefreshWhole() {
+  // The cursor ends at the top-left, where the leave bytes put it back.
+  move(0, 0);
+  clearok(curscr, TRUE);
+  refresh();
+  if (painter_) painter_->Forget();
 }
 
 bool NcursesTerminal::LargeEnough() const {
@@ -237,7 +354,7 @@ void NcursesTerminal::ShowNotice() {
     while (!rest.empty() && rest.front() == L' ') rest.remove_prefix(1);
   }
   notice_shown_ = true;
-  refresh();
+  RefreshWhole();
 }
 
 void NcursesTerminal::Paint() {
@@ -249,26 +366,17 @@ void NcursesTerminal::Paint() {
   if (notice_shown_) {
     erase();
     notice_shown_ = false;
+    RefreshWhole();
   }
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      const Cell& cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-      const wchar_t text[2] = {static_cast<wchar_t>(Cp850Glyph(cell.ch, cell.line_drawing)), L'\0'};
-      const CellStyle style = StyleOfAttribute(mode_, cell.attr);
-      cchar_t glyph{};
-      setcchar(&glyph, text, CursesAttributes(style), static_cast<short>(style.pair), nullptr);
-      // The bottom-right cell reports an error (the cursor cannot move on) but is drawn.
-      mvadd_wch(row, col, &glyph);
-    }
-  }
-  refresh();
+  WriteToTerminal(painter_->Update(cells_));
 }
 
 void NcursesTerminal::RepaintIfResumed() {
   if (!resumed_) return;
   resumed_ = 0;
-  // The shell used the screen meanwhile: draw every cell again.
-  clearok(curscr, TRUE);
+  // The shell used the screen meanwhile: draw every cell again (the refresh takes
+  // ncurses back from its stop).
+  RefreshWhole();
   Paint();
 }
 
@@ -299,6 +407,9 @@ bool NcursesTerminal::Fetch(bool wait) {
   }
   failed_reads_ = 0;
   if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+    // ncurses has resized its own screen and would draw it at the next read: it draws
+    // it now, and the painter draws everything over it.
+    RefreshWhole();
     Paint();
     return true;
   }

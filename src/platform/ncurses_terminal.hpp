@@ -1,5 +1,7 @@
 // The real terminal: ncursesw in raw mode, showing the 80 x 25 PC screen at the
 // terminal's top-left and reading keys as PC key codes. One at a time per process.
+// ncurses reads the keys, follows the size and shows the notice of a terminal too small;
+// the screen itself is drawn by a ScreenPainter, each update in one write.
 #pragma once
 
 #include <signal.h>
@@ -8,8 +10,11 @@
 #include <csignal>
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "platform/colour_map.hpp"
+#include "platform/screen_painter.hpp"
 #include "platform/terminal.hpp"
 
 struct screen;  // ncurses' SCREEN
@@ -22,8 +27,8 @@ inline constexpr std::size_t kHandledSignals = 10;
 class NcursesTerminal : public Terminal {
  public:
   // Sets the locale (C.UTF-8 when the user's codeset is not UTF-8), starts ncurses on
-  // standard input and output, hides the cursor, allocates the colour pairs and takes
-  // over SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP and the fatal signals. Throws
+  // standard input and output, hides the cursor, reads the terminal's sequences for the
+  // painter and takes over SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP and the fatal signals. Throws
   // std::runtime_error when the terminal cannot be started.
   NcursesTerminal();
   ~NcursesTerminal() override;
@@ -53,6 +58,12 @@ class NcursesTerminal : public Terminal {
 
   void Paint();
   void ShowNotice();
+  // An ncurses refresh that draws the whole screen again (it knows nothing of what the
+  // painter drew); the painter then draws everything anew.
+  void RefreshWhole();
+  // Before ncurses ends: the terminal's own attributes back, and the cursor where
+  // ncurses last left it (the top-left), so that it ends from where it thinks it is.
+  void WriteLeaveBytes() const;
   bool LargeEnough() const;
   // One read from ncurses, waiting or not; a key goes into typed_. False when nothing
   // was read (no input, or the read was interrupted).
@@ -61,6 +72,8 @@ class NcursesTerminal : public Terminal {
 
   ::screen* screen_ = nullptr;
   ColourMode mode_ = ColourMode::kMonochrome;
+  std::unique_ptr<ScreenPainter> painter_;
+  std::string leave_;  // set once at start-up: the signal handlers write it
   int saved_cursor_ = 1;
   ScreenCells cells_{};
   bool notice_shown_ = false;

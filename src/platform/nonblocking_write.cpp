@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
-#include "platform/printer_signals.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace taviro {
@@ -26,8 +26,10 @@ bool WaitUntilWritable(int fd, std::size_t delivered, PrinterWait& wait) {
 
 }  // namespace
 
-WriteOutcome WriteWithoutBlocking(int fd, std::string_view bytes, PrinterWait& wait) {
-  const PrinterSignalsIgnored ignored;
+WriteOutcome WriteWithoutBlocking(int fd, std::string_view bytes, PrinterWait& wait,
+                                  PrinterSignals signals) {
+  std::optional<PrinterSignalsIgnored> ignored;
+  if (signals == PrinterSignals::kEachWrite) ignored.emplace();
   WriteOutcome outcome;
   while (outcome.delivered < bytes.size()) {
     const ssize_t written =

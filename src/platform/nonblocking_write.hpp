@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/printer_device.hpp"
+#include "platform/printer_signals.hpp"
 
 namespace taviro {
 
@@ -19,7 +20,9 @@ struct WriteOutcome {
 };
 
 // Writes to a descriptor opened with O_NONBLOCK. SIGPIPE and SIGXFSZ are ignored
-// meanwhile, so a reader that has gone or a file at its size limit is a failed write.
-WriteOutcome WriteWithoutBlocking(int fd, std::string_view bytes, PrinterWait& wait);
+// meanwhile (here, or by the whole run's guard), so a reader that has gone or a file at
+// its size limit is a failed write.
+WriteOutcome WriteWithoutBlocking(int fd, std::string_view bytes, PrinterWait& wait,
+                                  PrinterSignals signals);
 
 }  // namespace taviro

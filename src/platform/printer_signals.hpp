@@ -5,8 +5,15 @@
 #pragma once
 
 #include <signal.h>
+#include <spawn.h>
 
 namespace taviro {
+
+// Who ignores those signals while a printer device writes.
+enum class PrinterSignals {
+  kEachWrite,  // the device itself, around each write: a device used on its own
+  kWholeRun,   // whoever set the printer up, once, with a guard held for the whole run
+};
 
 class PrinterSignalsIgnored {
  public:
@@ -19,5 +26,9 @@ class PrinterSignalsIgnored {
   struct sigaction previous_pipe_ {};
   struct sigaction previous_size_ {};
 };
+
+// A program started while the signals are ignored would inherit that: its spawn
+// attributes give it their default actions back.
+void SetDefaultPrinterSignals(posix_spawnattr_t& attributes);
 
 }  // namespace taviro

@@ -131,6 +131,7 @@ void AutomaticRun(App& app) {
 
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);
+  app.automatic_run.ShowLastPage(ui);
 
   // A run stopped with Esc ends the same way as a complete one.
   BlankRow(ui, 1, 8);

@@ -22,10 +22,17 @@ bool AutomaticRunState::StopRequested(Ui& ui) {
 void AutomaticRunState::PagePrinted(Ui& ui) {
   const auto now = ui.clock.Now();
   if (last_shown != std::chrono::steady_clock::time_point{} && now - last_shown < kShowInterval) {
+    unshown = ui.screen.cells();
     return;
   }
   last_shown = now;
+  unshown.reset();
   ui.Present();
+}
+
+void AutomaticRunState::ShowLastPage(Ui& ui) {
+  if (unshown) ui.terminal.Present(*unshown);
+  unshown.reset();
 }
 
 }  // namespace taviro

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "report/pager.hpp"
 
@@ -15,11 +16,15 @@ class AutomaticRunState : public UnattendedRun {
   bool stop_requested = false;
   // When the run last showed a printed page (it shows one at most every 30 ms).
   std::chrono::steady_clock::time_point last_shown{};
+  // The page printed last, when the cap kept it from the screen.
+  std::optional<ScreenCells> unshown;
 
   // Reads the keys typed ahead and remembers an Esc among them.
   bool StopRequested(Ui& ui) override;
   // Shows the page just printed, unless one was shown less than 30 ms ago.
   void PagePrinted(Ui& ui) override;
+  // At the end of the run: the last page printed, if the cap kept it from the screen.
+  void ShowLastPage(Ui& ui);
 };
 
 }  // namespace taviro

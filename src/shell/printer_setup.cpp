@@ -9,10 +9,12 @@ namespace taviro {
 
 Printer MakePrinter(const Destination& destination) {
   Printer printer;
+  printer.signals = std::make_unique<PrinterSignalsIgnored>();
   if (destination.command) {
-    printer.device = std::make_unique<CommandPrinter>(destination.target);
+    printer.device =
+        std::make_unique<CommandPrinter>(destination.target, PrinterSignals::kWholeRun);
   } else if (destination.format != PageFormat::kPdf) {
-    printer.device = std::make_unique<FilePrinter>(destination.target);
+    printer.device = std::make_unique<FilePrinter>(destination.target, PrinterSignals::kWholeRun);
   }
   switch (destination.format) {
     case PageFormat::kRaw:

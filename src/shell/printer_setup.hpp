@@ -4,17 +4,22 @@
 #include <memory>
 
 #include "platform/printer_device.hpp"
+#include "platform/printer_signals.hpp"
 #include "report/destination.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {
 
 struct Printer {
+  // SIGPIPE and SIGXFSZ ignored once while the printer lives (the whole run), not
+  // around every page; first, so that it goes last.
+  std::unique_ptr<PrinterSignalsIgnored> signals;
   std::unique_ptr<PrinterDevice> device;
   std::unique_ptr<PrinterPort> port;
 };
 
-// The printer of the destination (checked already when the command line was read).
+// The printer of the destination (checked already when the command line was read), with
+// the printer signals ignored until it goes.
 Printer MakePrinter(const Destination& destination);
 
 }  // namespace taviro

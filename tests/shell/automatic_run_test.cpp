@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,37 @@ TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
   EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
   EXPECT_FALSE(t.app.automatic_run.running);
   EXPECT_EQ(t.terminal.reads, 1) << "only the confirmation waited for a key";
+}
+
+// The run shows a printed page at most every 30 ms, and its last page whatever the time:
+// here no time passes, so the first page shows, the next ones not, the last one at the end.
+TEST_F(AutomaticRunFixture, TheLastPageShowsWhateverTheCap) {
+  AddStudents({"DUPONT", "MARTIN", "DURAND"});
+  t.app.automatic.tables[8] = true;
+  std::vector<std::vector<std::string>> shown;
+  t.terminal.on_present = [&](const ScreenCells& cells) {
+    std::vector<std::string> rows;
+    for (const auto& row : cells) {
+      std::string text;
+      for (const Cell& cell : row) text += static_cast<char>(cell.ch);
+      rows.push_back(text);
+    }
+    shown.push_back(rows);
+  };
+  t.clock.elapsed_ms = 1000;  // any time but the clock's zero, which means "never shown"
+  t.terminal.Type(key::kEnter);
+  AutomaticRun(t.app);
+  t.terminal.on_present = nullptr;
+
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 3u);
+  const auto shows = [&](const std::vector<std::string>& page) {
+    return std::find(shown.begin(), shown.end(), page) != shown.end();
+  };
+  EXPECT_TRUE(shows(pages[0]));
+  EXPECT_FALSE(shows(pages[1])) << "shown within 30 ms of the first";
+  EXPECT_TRUE(shows(pages[2])) << "the last page";
+  EXPECT_EQ(shown.back(), pages[2]) << "shown last";
 }
 
 TEST_F(AutomaticRunFixture, OnlyWeightedEfficiencyChartsTheOneMeasure) {

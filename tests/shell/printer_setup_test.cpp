@@ -3,11 +3,13 @@
 #include "shell/printer_setup.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/child_process.hpp"
 #include "report/pager.hpp"
@@ -95,6 +97,35 @@ TEST_F(DestinationTest, CommandsGetEachReportAsOneRun) {
     EXPECT_EQ(EndReport(), "");
     EXPECT_EQ(ReadAll(out), c.expected_after_two_reports) << c.destination;
   }
+}
+
+bool Ignored(int sig) {
+  struct sigaction now {};
+  sigaction(sig, nullptr, &now);
+  return now.sa_handler == SIG_IGN;
+}
+
+// The set-up ignores SIGPIPE and SIGXFSZ once for as long as the printer lives, so that
+// no page costs a signal call; the command it runs gets their default actions.
+TEST_F(DestinationTest, PrinterSignalsIgnoredWhileThePrinterLivesButNotInItsCommand) {
+  ASSERT_FALSE(Ignored(SIGPIPE));
+  ASSERT_FALSE(Ignored(SIGXFSZ));
+  const std::string out = t.dir.File("status");
+  Use("|cat > /dev/null; grep SigIgn /proc/self/status > '" + out + "'");
+  EXPECT_TRUE(Ignored(SIGPIPE));
+  EXPECT_TRUE(Ignored(SIGXFSZ));
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_TRUE(Ignored(SIGPIPE)) << "a page put them back";
+  EXPECT_EQ(EndReport(), "");
+  // "SigIgn:\t" and the ignored signals as a hexadecimal mask, signal n at bit n - 1.
+  const std::string status = ReadAll(out);
+  ASSERT_EQ(status.rfind("SigIgn:", 0), 0u) << status;
+  const unsigned long long ignored = std::stoull(status.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << status;
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << status;
+  printer = Printer{};
+  EXPECT_FALSE(Ignored(SIGPIPE));
+  EXPECT_FALSE(Ignored(SIGXFSZ));
 }
 
 TEST_F(DestinationTest, RawToACommandIsTheRawStream) {

@@ -20,10 +20,11 @@ ScriptedTerminal& ScriptedTerminal::TypeAhead(KeyCode key) {
 void ScriptedTerminal::Present(const ScreenCells& cells) {
   last_presented = cells;
   ++presents;
+  if (on_present) on_present(cells);
 }
 
 KeyCode ScriptedTerminal::ReadKey() {
-  screens_at_read.push_back(last_presented);
+  if (keep_screens) screens_at_read.push_back(last_presented);
   if (before_read) before_read(reads);
   if (script_.empty()) throw ScriptExhausted();
   ++reads;

@@ -43,8 +43,12 @@ class ScriptedTerminal : public Terminal {
   int beeps = 0;
   int reads = 0;
   int dropped = 0;
-  // The screen as it stood at each blocking read.
+  // The screen as it stood at each blocking read, unless keep_screens is false (a
+  // benchmark that reads keys for ever would grow without end).
   std::vector<ScreenCells> screens_at_read;
+  bool keep_screens = true;
+  // When set, runs at each screen presented.
+  std::function<void(const ScreenCells& cells)> on_present;
   // When set, runs at each key read before the key is delivered, with the number
   // of keys read so far: a test can change the world while the program waits (swap the
   // disk at the disk prompt).

@@ -15,7 +15,7 @@ class VirtualClock : public Clock {
   explicit VirtualClock(const ScriptedTerminal& terminal) : terminal_(terminal) {}
 
   void Delay(int milliseconds) override {
-    delays.push_back({milliseconds, terminal_.last_presented});
+    if (keep_delays) delays.push_back({milliseconds, terminal_.last_presented});
     elapsed_ms += milliseconds;
     if (after_delay) after_delay(elapsed_ms);
   }
@@ -29,6 +29,7 @@ class VirtualClock : public Clock {
     ScreenCells screen;
   };
   std::vector<Delayed> delays;
+  bool keep_delays = true;  // false: a benchmark's delays are not kept
   long elapsed_ms = 0;
   // When set, runs after each delay with the time now: a test can change the world
   // while the program waits (a key typed, a printer that takes bytes again).

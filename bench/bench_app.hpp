@@ -1,0 +1,110 @@
+// What the benchmarks share: a program with no terminal and no waiting, its disks loaded
+// as the " Fichiers " command loads named disks, and the CPU time of a piece of work.
+#pragma once
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/disk.hpp"
+#include "report/printer_port.hpp"
+#include "shell/app.hpp"
+#include "shell/main_loop.hpp"
+#include "shell/start_up.hpp"
+
+namespace taviro::bench {
+
+// Shows nothing; answers Enter to every key read (the run's confirmation).
+class NullTerminal : public Terminal {
+ public:
+  void Present(const ScreenCells&) override { ++presents; }
+  KeyCode ReadKey() override { return key::kEnter; }
+  bool KeyWaiting() override { return false; }
+  void DropTypedKeys() override {}
+  void Beep() override {}
+  long presents = 0;
+};
+
+// Waits for nothing; the time is the real time, so that the run's progress shows at
+// its real pace.
+class NullClock : public Clock {
+ public:
+  void Delay(int) override {}
+  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+};
+
+// Takes every page and prints it nowhere: the pages built on the virtual screen alone.
+class NullPrinter : public PrinterPort {
+ public:
+  PrintResult Print(const PrintedPage& page, PrinterWait&) override {
+    ++pages;
+    return {true, true, 1, page.setup.has_value(), true, {}};
+  }
+  void ClearError() override {}
+  long pages = 0;
+};
+
+// Counts the pages on their way to another port.
+class CountingPrinter : public PrinterPort {
+ public:
+  explicit CountingPrinter(PrinterPort& out) : out_(out) {}
+  PrintResult Print(const PrintedPage& page, PrinterWait& wait) override {
+    ++pages;
+    return out_.Print(page, wait);
+  }
+  void ClearError() override { out_.ClearError(); }
+  std::string EndReport(PrinterWait& wait) override { return out_.EndReport(wait); }
+  long pages = 0;
+
+ private:
+  PrinterPort& out_;
+};
+
+struct BenchApp {
+  explicit BenchApp(PrinterPort& port)
+      : app(terminal, clock, port, Paths{"/nonexistent/", "/bin/sh", "/nonexistent/IMP.DAT"}) {
+    SetColourTable(app.ui);
+    BuildMenusAndState(app);
+  }
+  NullTerminal terminal;
+  NullClock clock;
+  App app;
+};
+
+// Loads the folders as the " Fichiers " command loads the disks named on the command line.
+inline void LoadFolders(App& app, const std::vector<std::string>& folders) {
+  app.disks.clear();
+  for (const std::string& folder : folders) {
+    app.disks.push_back(std::make_unique<FolderDisk>(folder, folder));
+  }
+  app.ui.frame = kMenuFrame;
+  Dispatch(app, 1);
+}
+
+// Every report for every student: the seven tables, the card and the ten charts.
+inline void ChooseEverything(App& app) {
+  for (std::size_t i = 1; i < app.automatic.tables.size(); ++i) app.automatic.tables[i] = true;
+  for (std::size_t m = 1; m < app.automatic.histograms.size(); ++m) {
+    app.automatic.histograms[m] = true;
+  }
+  app.automatic.any_table = app.automatic.any_histogram = true;
+  app.ui.frame = kMenuFrame;
+}
+
+inline double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+inline double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace taviro::bench

@@ -1,0 +1,150 @@
+// How the costs grow with the students: the loading of generated disks (40 students each),
+// the sample building over all of them, and the automatic run (each student's card, his
+// series T table and his first chart) into a raw file, at 40, 400 and 4,000 students,
+// each in a process of its own so that its peak memory is its own. Run by hand:
+//   build/bench/growth_bench [students...]
+// Prints, for each count, the CPU time per student of each, and the peak memory and the
+// memory per student above the start.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_app.hpp"
+#include "codepage/cp850.hpp"
+#include "disk_writer.hpp"
+#include "sample/sample.hpp"
+#include "shell/automatic_run.hpp"
+#include "shell/printer_setup.hpp"
+#include "support/temp_dir.hpp"
+
+extern char** environ;
+
+namespace {
+
+using namespace taviro;
+using namespace taviro::bench;
+
+constexpr int kDiskStudents = 40;
+
+// A student far into the course or just begun, by his number: every plan from 1 to 13.
+disk::StudentFile Generated(int index) {
+  disk::StudentFile s;
+  s.number = 1 + index % kDiskStudents;
+  s.surname = Cp("Élève") + std::to_string(index);
+  s.first_name = Cp("Prénom");
+  s.sex = index % 2 ? 'M' : 'F';
+  s.birth_year = 60 + index % 30;
+  s.csp = 1 + index % 9;
+  s.school_level = 1 + index % 5;
+  s.plan = index % 13;
+  s.half_plan = 2;
+  s.last_series = 6;
+  s.spelling_tolerance = index % 3 != 0;
+  const int tests = s.plan + 1;
+  for (int k = 0; k < tests; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
+  for (int k = 0; k < 2 * tests; ++k) {
+    s.a.push_back({3 + k / 3, 30 + k});
+    s.b.push_back(10 + k * 2);
+    s.c.push_back({3 + k / 3, 15 - k / 4});
+    s.d.push_back(40 + k);
+    s.e.push_back({20 + k, 30 + k});
+    s.f.push_back(5 + k / 2);
+  }
+  s.c_errors = {12, 8, 6, 4, 5};
+  return s;
+}
+
+double KilobytesPeak() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+// One count, in this process: prints one line.
+int Measure(int students) {
+  const double start_kb = KilobytesPeak();
+  testing::TempDir dir;
+  std::vector<std::string> folders;
+  for (int first = 0; first < students; first += kDiskStudents) {
+    disk::Disk d;
+    for (int i = first; i < first + kDiskStudents && i < students; ++i) {
+      d.students.push_back(Generated(i));
+    }
+    folders.push_back(dir.path() + "disk" + std::to_string(folders.size()) + "/");
+    disk::WriteDisk(d, folders.back());
+  }
+
+  Destination destination;
+  destination.target = dir.File("LPT1");
+  Printer file = MakePrinter(destination);
+  CountingPrinter printer(*file.port);
+  BenchApp bench(printer);
+  App& app = bench.app;
+  app.selection.sample_switch = true;
+  app.selection.individual_switch = true;
+
+  double cpu = CpuSeconds();
+  LoadFolders(app, folders);
+  const double load = CpuSeconds() - cpu;
+  if (static_cast<int>(app.data.count()) != students) {
+    std::fprintf(stderr, "%zu students loaded of %d\n", app.data.count(), students);
+    return 1;
+  }
+
+  const int builds = std::max(1, 40000 / students);
+  cpu = CpuSeconds();
+  for (int i = 0; i < builds; ++i) BuildSample(app.selection, app.data);
+  const double sample = (CpuSeconds() - cpu) / builds;
+
+  app.automatic.tables[1] = true;  // series T
+  app.automatic.tables[8] = true;  // the card
+  app.automatic.histograms[1] = true;
+  app.automatic.any_table = app.automatic.any_histogram = true;
+  app.ui.frame = kMenuFrame;
+  cpu = CpuSeconds();
+  AutomaticRun(app);
+  const double run = CpuSeconds() - cpu;
+
+  const double peak_kb = KilobytesPeak();
+  const double n = students;
+  std::printf("%8d %11.2f %11.3f %11.2f %8ld %9.1f %9.1f\n", students, load * 1e6 / n,
+              sample * 1e6 / n, run * 1e6 / n, printer.pages, peak_kb / 1024.0,
+              (peak_kb - start_kb) / n);
+  return 0;
+}
+
+std::string SelfPath() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--only") return Measure(std::atoi(argv[2]));
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {40, 400, 4000};
+
+  std::printf("%8s %11s %11s %11s %8s %9s %9s\n", "students", "load us/st", "sample us/st",
+              "run us/st", "pages", "peak MB", "kB/st");
+  std::fflush(stdout);
+  for (const int count : counts) {
+    std::string self = SelfPath();
+    std::string only = "--only";
+    std::string students = std::to_string(count);
+    char* args[] = {self.data(), only.data(), students.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args, environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+  }
+  return 0;
+}

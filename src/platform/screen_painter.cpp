@@ -1,0 +1,422 @@
+#include "platform/screen_painter.hpp"
+
+#include <limits>
+#include <utility>
+
+#include "codepage/cp850.hpp"
+#include "codepage/cp850_glyphs.hpp"
+
+namespace taviro {
+
+namespace {
+
+// Unchanged cells between two changed ones are written again, rather than skipped with a
+// cursor move, only over this many columns.
+constexpr int kLongestRewrite = 12;
+
+constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max();
+
+std::size_t CostOf(const std::string& code) {
+  return code.empty() ? kNoWay : code.size();
+}
+
+// A select graphic rendition sequence with numbers only, which joins another into one.
+bool JoinableSgr(const std::string& code) {
+  if (code.size() < 3 || code[0] != '\x1b' || code[1] != '[' || code.back() != 'm') return false;
+  for (std::size_t i = 2; i + 1 < code.size(); ++i) {
+    if ((code[i] < '0' || code[i] > '9') && code[i] != ';') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TerminalCodes AnsiCodes() {
+  TerminalCodes codes;
+  codes.reset = "\x1b(B\x1b[m";
+  for (int n = 0; n < 8; ++n) {
+    codes.foreground[n] = "\x1b[3" + std::to_string(n) + "m";
+    codes.foreground[n + 8] = "\x1b[9" + std::to_string(n) + "m";
+    codes.background[n] = "\x1b[4" + std::to_string(n) + "m";
+  }
+  codes.bold = "\x1b[1m";
+  codes.blink = "\x1b[5m";
+  codes.reverse = "\x1b[7m";
+  codes.underline = "\x1b[4m";
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      codes.cursor_address.push_back("\x1b[" + std::to_string(row + 1) + ";" +
+                                     std::to_string(col + 1) + "H");
+    }
+  }
+  for (int col = 0; col < kScreenCols; ++col) {
+    codes.column_address[col] = "\x1b[" + std::to_string(col + 1) + "G";
+    codes.forward[col] = col == 1 ? "\x1b[C" : "\x1b[" + std::to_string(col) + "C";
+  }
+  codes.forward[0].clear();
+  codes.carriage_return = "\r";
+  codes.down = "\n";
+  codes.margins_off = "\x1b[?7l";
+  codes.margins_on = "\x1b[?7h";
+  codes.erase_line = "\x1b[K";
+  for (int n = 1; n <= kScreenCols; ++n) codes.erase[n] = "\x1b[" + std::to_string(n) + "X";
+  codes.erase_keeps_background = true;
+  return codes;
+}
+
+ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
+    : codes_(std::move(codes)), mode_(mode) {
+  for (int attr = 0; attr < 256; ++attr) {
+    const CellStyle style = StyleOfAttribute(mode_, static_cast<std::uint8_t>(attr));
+    Pen& pen = pens_[static_cast<std::size_t>(attr)];
+    pen.bold = style.bold;
+    pen.blink = style.blink;
+    pen.reverse = style.reverse;
+    pen.underline = style.underline;
+    if (mode_ != ColourMode::kMonochrome) {
+      const PairColours colours = ColoursOfPair(mode_, style.pair);
+      pen.fg = static_cast<std::int8_t>(colours.foreground);
+      pen.bg = static_cast<std::int8_t>(colours.background);
+    }
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    AppendUtf8(glyphs_[static_cast<std::size_t>(byte)],
+               Cp850Glyph(static_cast<std::uint8_t>(byte), false));
+    AppendUtf8(glyphs_[static_cast<std::size_t>(byte) + 256],
+               Cp850Glyph(static_cast<std::uint8_t>(byte), true));
+  }
+}
+
+void ScreenPainter::Forget() {
+  known_ = false;
+  pen_known_ = false;
+  row_ = col_ = -1;
+}
+
+const std::string& ScreenPainter::Glyph(const Cell& cell) const {
+  return glyphs_[cell.ch + (cell.line_drawing ? 256u : 0u)];
+}
+
+ScreenPainter::Need ScreenPainter::NeedOf(const Cell& cell) const {
+  Need need;
+  need.pen = pens_[cell.attr];
+  // Every cell is written in its own colours; only a blank's blinking cannot be seen.
+  need.fg = mode_ != ColourMode::kMonochrome;
+  need.bold = true;
+  need.blink = Glyph(cell) != " " || need.pen.reverse;
+  return need;
+}
+
+bool ScreenPainter::Fits(const Need& need) const {
+  if (!pen_known_) return false;
+  if (pen_.reverse != need.pen.reverse || pen_.underline != need.pen.underline) return false;
+  if (need.bold && pen_.bold != need.pen.bold) return false;
+  if (need.blink && pen_.blink != need.pen.blink) return false;
+  if (mode_ == ColourMode::kMonochrome) return true;
+  return pen_.bg == need.pen.bg && (!need.fg || pen_.fg == need.pen.fg);
+}
+
+bool ScreenPainter::LooksAlike(const Cell& shown, const Cell& wanted) const {
+  if (Glyph(shown) != Glyph(wanted)) return false;
+  const Need need = NeedOf(wanted);
+  const Pen& pen = pens_[shown.attr];
+  if (pen.reverse != need.pen.reverse || pen.underline != need.pen.underline) return false;
+  if (need.bold && pen.bold != need.pen.bold) return false;
+  if (need.blink && pen.blink != need.pen.blink) return false;
+  if (mode_ == ColourMode::kMonochrome) return true;
+  return pen.bg == need.pen.bg && (!need.fg || pen.fg == need.pen.fg);
+}
+
+void ScreenPainter::AddSgr(const std::string& code) {
+  if (sgr_end_ == out_.size() && !out_.empty() && out_.back() == 'm' && JoinableSgr(code)) {
+    // "\e[m" is "\e[0m": the numbers join after a 0.
+    if (out_.size() >= 3 && out_.compare(out_.size() - 3, 3, "\x1b[m") == 0) {
+      out_.insert(out_.size() - 1, "0");
+    }
+    out_.back() = ';';
+    const std::string numbers = code.substr(2, code.size() - 3);
+    out_ += numbers.empty() ? "0" : numbers;
+    out_ += 'm';
+  } else {
+    out_ += code;
+  }
+  sgr_end_ = out_.size();
+}
+
+void ScreenPainter::SetPen(const Need& need) {
+  if (Fits(need)) return;
+  const Pen& want = need.pen;
+  // An attribute goes off only with the reset, which takes the colours too.
+  const bool reset =
+      !pen_known_ || (pen_.reverse && !want.reverse) || (pen_.underline && !want.underline) ||
+      (need.bold && pen_.bold && !want.bold) || (need.blink && pen_.blink && !want.blink);
+  if (reset) {
+    AddSgr(codes_.reset);
+    pen_ = Pen{};
+    pen_known_ = true;
+  }
+  if (want.reverse && !pen_.reverse) AddSgr(codes_.reverse);
+  if (want.underline && !pen_.underline) AddSgr(codes_.underline);
+  if (need.bold && want.bold && !pen_.bold) AddSgr(codes_.bold);
+  if (need.blink && want.blink && !pen_.blink) AddSgr(codes_.blink);
+  pen_.reverse = want.reverse;
+  pen_.underline = want.underline;
+  if (need.bold) pen_.bold = want.bold;
+  if (need.blink) pen_.blink = want.blink;
+  if (mode_ == ColourMode::kMonochrome) return;
+  if (need.fg && pen_.fg != want.fg) {
+    AddSgr(codes_.foreground[static_cast<std::size_t>(want.fg)]);
+    pen_.fg = want.fg;
+  }
+  if (pen_.bg != want.bg) {
+    AddSgr(codes_.background[static_cast<std::size_t>(want.bg)]);
+    pen_.bg = want.bg;
+  }
+}
+
+void ScreenPainter::Put(const Cell& cell, int row, int col) {
+  SetPen(NeedOf(cell));
+  const bool bottom_right = row == kScreenRows - 1 && col == kScreenCols - 1;
+  // Without the wrap glitch the last cell would scroll the screen: margins off around it,
+  // or the cell stays as it is.
+  const bool guard = bottom_right && codes_.auto_margins && !codes_.wrap_glitch;
+  if (guard && (codes_.margins_off.empty() || codes_.margins_on.empty())) {
+    pending_[static_cast<std::size_t>(row * kScreenCols + col)] = false;
+    shown_[row][col] = cell;
+    row_ = col_ = -1;
+    return;
+  }
+  pending_[static_cast<std::size_t>(row * kScreenCols + col)] = false;
+  if (guard) out_ += codes_.margins_off;
+  out_ += Glyph(cell);
+  if (guard) out_ += codes_.margins_on;
+  shown_[row][col] = cell;
+  col_ = col + 1;
+  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch && !guard) {
+    row_ = col_ = -1;
+  }
+}
+
+void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
+  if (row_ == row && col_ == col) return;
+  // The unchanged cells from `from` up to the column, written again with the pen as it
+  // stands; kNoWay when one of them needs another pen.
+  const auto rewrite_cost = [&](int from) {
+    if (col - from > kLongestRewrite) return kNoWay;
+    std::size_t cost = 0;
+    for (int c = from; c < col; ++c) {
+      const Cell& cell = cells[row][c];
+      if (!Fits(NeedOf(cell))) return kNoWay;
+      cost += Glyph(cell).size();
+    }
+    return cost;
+  };
+  // From the column `from` of the row to the column.
+  enum class Across { kNone, kForward, kColumn, kRewrite };
+  const auto across = [&](int from, Across& how) {
+    how = Across::kNone;
+    if (from == col) return std::size_t{0};
+    std::size_t best = CostOf(codes_.column_address[col]);
+    how = Across::kColumn;
+    if (from < col) {
+      if (CostOf(codes_.forward[col - from]) < best) {
+        best = CostOf(codes_.forward[col - from]);
+        how = Across::kForward;
+      }
+      if (rewrite_cost(from) < best) {
+        best = rewrite_cost(from);
+        how = Across::kRewrite;
+      }
+    }
+    return best;
+  };
+  const auto go_across = [&](int from, Across how) {
+    switch (how) {
+      case Across::kNone:
+        break;
+      case Across::kForward:
+        out_ += codes_.forward[col - from];
+        break;
+      case Across::kColumn:
+        out_ += codes_.column_address[col];
+        break;
+      case Across::kRewrite:
+        for (int c = from; c < col; ++c) Put(cells[row][c], row, c);
+        break;
+    }
+    col_ = col;
+  };
+
+  enum class Way { kAddress, kAcross, kReturn, kDown };
+  Way way = Way::kAddress;
+  std::size_t best = CostOf(codes_.cursor_address[row * kScreenCols + col]);
+  Across how = Across::kNone;
+  Across return_how = Across::kNone;
+  const std::size_t cr = CostOf(codes_.carriage_return);
+  if (row_ == row && col_ >= 0 && col_ < kScreenCols) {
+    const std::size_t cost = across(col_, how);
+    if (cost < best) {
+      best = cost;
+      way = Way::kAcross;
+    }
+  }
+  const int rows_down = row - row_;
+  if (row_ >= 0 && rows_down >= 0 && rows_down <= 3 && cr != kNoWay &&
+      (rows_down == 0 || !codes_.down.empty())) {
+    const std::size_t rest = across(0, return_how);
+    const std::size_t cost = rest == kNoWay ? kNoWay : cr + rows_down * codes_.down.size() + rest;
+    if (cost < best) {
+      best = cost;
+      way = rows_down == 0 ? Way::kReturn : Way::kDown;
+    }
+  }
+  switch (way) {
+    case Way::kAddress:
+      out_ += codes_.cursor_address[row * kScreenCols + col];
+      row_ = row;
+      col_ = col;
+      break;
+    case Way::kAcross:
+      go_across(col_, how);
+      break;
+    case Way::kReturn:
+    case Way::kDown:
+      out_ += codes_.carriage_return;
+      for (int r = 0; r < rows_down; ++r) out_ += codes_.down;
+      row_ = row;
+      col_ = 0;
+      go_across(0, return_how);
+      break;
+  }
+}
+
+void ScreenPainter::Restore(const Known& known) {
+  shown_ = known.shown;
+  known_ = known.known;
+  pen_ = known.pen;
+  pen_known_ = known.pen_known;
+  row_ = known.row;
+  col_ = known.col;
+}
+
+bool ScreenPainter::SameBlank(const Cell& cell, const Need& need) const {
+  const Pen& pen = pens_[cell.attr];
+  return Glyph(cell) == " " && pen.bg == need.pen.bg && pen.fg == need.pen.fg &&
+         pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
+}
+
+bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {
+  const Need need = NeedOf(cells[row][col]);
+  if (!SameBlank(cells[row][col], need)) return false;
+  if (mode_ != ColourMode::kMonochrome && !codes_.erase_keeps_background) return false;
+  // The blanks of that pen from here on (erased cells take it on the terminals that keep
+  // the background), and how many of them are to draw.
+  int end = col;
+  int to_draw = 0;
+  while (end < kScreenCols && SameBlank(cells[row][end], need)) {
+    if (pending_[static_cast<std::size_t>(row * kScreenCols + end)]) ++to_draw;
+    ++end;
+  }
+  const std::string* code = nullptr;
+  std::size_t cost = 0;
+  if (end == kScreenCols && !codes_.erase_line.empty()) {
+    code = &codes_.erase_line;
+    cost = code->size();
+  } else if (!codes_.erase[static_cast<std::size_t>(end - col)].empty()) {
+    code = &codes_.erase[static_cast<std::size_t>(end - col)];
+    // And a move past the erased cells.
+    cost = code->size() + 4;
+  }
+  if (code == nullptr || cost >= static_cast<std::size_t>(to_draw)) return false;
+  SetPen(need);
+  out_ += *code;
+  for (int c = col; c < end; ++c) {
+    shown_[row][c] = cells[row][c];
+    pending_[static_cast<std::size_t>(row * kScreenCols + c)] = false;
+  }
+  return true;
+}
+
+bool ScreenPainter::EraseOnTheWay(const ScreenCells& cells, int row, int col) {
+  if (row_ != row || col_ < 0 || col_ >= col || codes_.erase_line.empty()) return false;
+  if (mode_ != ColourMode::kMonochrome && !codes_.erase_keeps_background) return false;
+  const Need need = NeedOf(cells[row][col]);
+  for (int c = col_; c < kScreenCols; ++c) {
+    if (!SameBlank(cells[row][c], need)) return false;
+  }
+  SetPen(need);
+  out_ += codes_.erase_line;
+  for (int c = col_; c < kScreenCols; ++c) {
+    shown_[row][c] = cells[row][c];
+    pending_[static_cast<std::size_t>(row * kScreenCols + c)] = false;
+  }
+  return true;
+}
+
+void ScreenPainter::RowByRow(const ScreenCells& cells) {
+  for (const int at : changed_) {
+    if (!pending_[static_cast<std::size_t>(at)]) continue;
+    const int row = at / kScreenCols;
+    const int col = at % kScreenCols;
+    if (EraseOnTheWay(cells, row, col)) continue;
+    MoveTo(cells, row, col);
+    if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+  }
+}
+
+void ScreenPainter::PenByPen(const ScreenCells& cells) {
+  std::size_t first = 0;  // the first cell not drawn yet
+  for (;;) {
+    const auto drawn = [&](int at) { return !pending_[static_cast<std::size_t>(at)]; };
+    while (first < changed_.size() && drawn(changed_[first])) ++first;
+    if (first == changed_.size()) return;
+    // The pen as it stands while it draws something; else the pen of the first cell.
+    bool fits = false;
+    for (std::size_t i = first; i < changed_.size() && !fits; ++i) {
+      const int at = changed_[i];
+      fits = !drawn(at) && Fits(NeedOf(cells[at / kScreenCols][at % kScreenCols]));
+    }
+    if (!fits) SetPen(NeedOf(cells[changed_[first] / kScreenCols][changed_[first] % kScreenCols]));
+    for (std::size_t i = first; i < changed_.size(); ++i) {
+      const int at = changed_[i];
+      const int row = at / kScreenCols;
+      const int col = at % kScreenCols;
+      if (drawn(at) || !Fits(NeedOf(cells[row][col]))) continue;
+      if (EraseOnTheWay(cells, row, col)) continue;
+      MoveTo(cells, row, col);
+      if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+    }
+  }
+}
+
+const std::string& ScreenPainter::Update(const ScreenCells& cells) {
+  changed_.clear();
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      if (!known_ || !LooksAlike(shown_[row][col], cells[row][col])) {
+        changed_.push_back(row * kScreenCols + col);
+      }
+    }
+  }
+  const Known before = Save();
+  out_.clear();
+  sgr_end_ = std::string::npos;
+  for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
+  RowByRow(cells);
+  const Known row_by_row = Save();
+  out_.swap(other_);
+
+  Restore(before);
+  out_.clear();
+  sgr_end_ = std::string::npos;
+  for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
+  PenByPen(cells);
+  if (out_.size() >= other_.size()) {
+    out_.swap(other_);
+    Restore(row_by_row);
+  }
+  known_ = true;
+  return out_;
+}
+
+}  // namespace taviro
