@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_app.hpp"
-#include "codepage/cp850.hpp"
+#include "bench_students.hpp"
 #include "disk_writer.hpp"
 #include "sample/sample.hpp"
 #include "shell/automatic_run.hpp"
@@ -33,30 +33,7 @@ constexpr int kDiskStudents = 40;
 
 // A student far into the course or just begun, by his number: every plan from 1 to 13.
 disk::StudentFile Generated(int index) {
-  disk::StudentFile s;
-  s.number = 1 + index % kDiskStudents;
-  s.surname = Cp("Élève") + std::to_string(index);
-  s.first_name = Cp("Prénom");
-  s.sex = index % 2 ? 'M' : 'F';
-  s.birth_year = 60 + index % 30;
-  s.csp = 1 + index % 9;
-  s.school_level = 1 + index % 5;
-  s.plan = index % 13;
-  s.half_plan = 2;
-  s.last_series = 6;
-  s.spelling_tolerance = index % 3 != 0;
-  const int tests = s.plan + 1;
-  for (int k = 0; k < tests; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
-  for (int k = 0; k < 2 * tests; ++k) {
-    s.a.push_back({3 + k / 3, 30 + k});
-    s.b.push_back(10 + k * 2);
-    s.c.push_back({3 + k / 3, 15 - k / 4});
-    s.d.push_back(40 + k);
-    s.e.push_back({20 + k, 30 + k});
-    s.f.push_back(5 + k / 2);
-  }
-  s.c_errors = {12, 8, 6, 4, 5};
-  return s;
+  return BenchStudent(1 + index % kDiskStudents, index, 1 + index % 13);
 }
 
 double KilobytesPeak() {

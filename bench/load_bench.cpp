@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codepage/cp850.hpp"
+#include "bench_students.hpp"
 #include "data/load_files.hpp"
 #include "data/result_file.hpp"
 #include "disk_writer.hpp"
@@ -23,31 +23,7 @@ namespace {
 // it be (13 T tests, 26 sessions of each series A to F), so every file is read whole.
 disk::Disk FullDisk() {
   disk::Disk d;
-  for (int n = 1; n <= 40; ++n) {
-    disk::StudentFile s;
-    s.number = n;
-    s.surname = Cp("Élève") + std::to_string(n);
-    s.first_name = Cp("Prénom");
-    s.sex = n % 2 ? 'M' : 'F';
-    s.birth_year = 60 + n % 30;
-    s.csp = 1 + n % 9;
-    s.school_level = 1 + n % 5;
-    s.plan = 12;
-    s.half_plan = 2;
-    s.last_series = 6;
-    s.spelling_tolerance = n % 3 != 0;
-    for (int k = 0; k < 13; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
-    for (int k = 0; k < 26; ++k) {
-      s.a.push_back({3 + k / 3, 30 + k * 2});
-      s.b.push_back(10 + k * 2);
-      s.c.push_back({3 + k / 3, 15 - k / 2});
-      s.d.push_back(40 + k * 2);
-      s.e.push_back({20 + k * 3, 30 + k * 2});
-      s.f.push_back(5 + k / 2);
-    }
-    s.c_errors = {12, 8, 6, 4, 5};
-    d.students.push_back(std::move(s));
-  }
+  for (int n = 1; n <= 40; ++n) d.students.push_back(bench::BenchStudent(n, n, 13));
   return d;
 }
 
