@@ -51,10 +51,6 @@ constexpr std::string_view kPagerLines[] = {
     "Entrée : imprime la page et la garde à l'écran.",
     "Une autre touche, ou un clic : continue.",
 };
-constexpr std::string_view kKeyToGoOnLines[] = {
-    "Une touche ou un clic : continuer.",
-    "Échap : arrêter là.",
-};
 
 constexpr HelpPage kMenuHelp{" Aide : menu ", kMenuLines};
 constexpr HelpPage kMarkMenuHelp{" Aide : choix du traitement automatique ", kMarkMenuLines};
@@ -62,7 +58,6 @@ constexpr HelpPage kNameListHelp{" Aide : liste des noms ", kNameListLines};
 constexpr HelpPage kNumberHelp{" Aide : saisie d'un nombre ", kNumberLines};
 constexpr HelpPage kUpperBoundHelp{" Aide : saisie d'un nombre ", kUpperBoundLines};
 constexpr HelpPage kOuiNonHelp{" Aide : question ", kOuiNonLines};
-constexpr HelpPage kKeyToGoOnHelp{" Aide ", kKeyToGoOnLines};
 constexpr HelpPage kPagerHelp{" Aide : page affichée ", kPagerLines};
 
 constexpr std::string_view kMainMenuLines[] = {
@@ -131,9 +126,6 @@ const HelpPage& UpperBoundHelp() {
 }
 const HelpPage& OuiNonHelp() {
   return kOuiNonHelp;
-}
-const HelpPage& KeyToGoOnHelp() {
-  return kKeyToGoOnHelp;
 }
 const HelpPage& PagerHelp() {
   return kPagerHelp;

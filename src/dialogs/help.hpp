@@ -20,7 +20,6 @@ const HelpPage& NameListHelp();    // the lists of names
 const HelpPage& NumberHelp();      // a number reader
 const HelpPage& UpperBoundHelp();  // the upper bound, which Esc cannot leave unset
 const HelpPage& OuiNonHelp();      // a Oui/Non question
-const HelpPage& KeyToGoOnHelp();   // a prompt that waits for any key
 const HelpPage& PagerHelp();       // a report page held by the pager
 
 // A page of the main menu's item: its text and help line, and the menu's keys. The

@@ -11,6 +11,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/record_file.hpp"
+#include "platform/system_error_text.hpp"
 
 namespace taviro {
 
@@ -20,17 +21,15 @@ namespace {
 const std::vector<std::string> kMtoolsEnvironment = {"MTOOLSRC=/dev/null", "MTOOLS_SKIP_CHECK=1"};
 constexpr std::size_t kLongestListing = 1 << 20;
 
+// Where a disk is named, these say more than the system's general words.
 std::string ReasonOf(int error) {
   switch (error) {
     case ENOENT:
       return "n'existe pas";
-    case EACCES:
-    case EPERM:
-      return "accès refusé";
     case ENOTDIR:
       return "n'est pas un dossier";
     default:
-      return "illisible";
+      return SystemErrorText(error);
   }
 }
 

@@ -21,7 +21,7 @@ bool AutomaticRunState::StopRequested(Ui& ui) {
 
 void AutomaticRunState::PagePrinted(Ui& ui) {
   const auto now = ui.clock.Now();
-  if (last_shown != std::chrono::steady_clock::time_point{} && now - last_shown < kShowInterval) {
+  if (last_shown && now - *last_shown < kShowInterval) {
     unshown = ui.screen.cells();
     return;
   }

@@ -15,7 +15,7 @@ class AutomaticRunState : public UnattendedRun {
   // after the current page.
   bool stop_requested = false;
   // When the run last showed a printed page (it shows one at most every 30 ms).
-  std::chrono::steady_clock::time_point last_shown{};
+  std::optional<std::chrono::steady_clock::time_point> last_shown;
   // The page printed last, when the cap kept it from the screen.
   std::optional<ScreenCells> unshown;
 

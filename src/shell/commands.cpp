@@ -138,10 +138,8 @@ void BuildMainMenu(Menu& menu) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const Command& command = table[i];
     const ItemText text = SplitItemText(command.text);
-    const std::string before = Cp(text.before);
-    const int select_pos = text.letter.empty() ? 0 : static_cast<int>(before.size()) + 1;
-    menu.AddItem(before + Cp(text.letter) + Cp(text.after), command.position, select_pos,
-                 command.code, Cp(command.help));
+    const int select_pos = text.letter.empty() ? 0 : static_cast<int>(Cp(text.before).size()) + 1;
+    menu.AddItem(Cp(text.Plain()), command.position, select_pos, command.code, Cp(command.help));
     const int next_depth = i + 1 < table.size() ? table[i + 1].depth : 0;
     if (next_depth > command.depth) {
       menu.OpenLevel(command.submenu_left, command.submenu_top, kHelpRow, Orientation::kVertical,

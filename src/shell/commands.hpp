@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace taviro {
@@ -50,6 +51,11 @@ struct ItemText {
   std::string_view before;
   std::string_view letter;
   std::string_view after;
+
+  // The text as the menu shows it, without the marks.
+  std::string Plain() const {
+    return std::string(before) + std::string(letter) + std::string(after);
+  }
 };
 ItemText SplitItemText(std::string_view marked);
 

@@ -32,9 +32,7 @@ void ShowCommandHelp(App& app) {
   const std::span<const Command> table = CommandTable();
   if (item < 0 || static_cast<std::size_t>(item) >= table.size()) return;
   const Command& command = table[static_cast<std::size_t>(item)];
-  const ItemText text = SplitItemText(command.text);
-  const std::string plain =
-      std::string(text.before) + std::string(text.letter) + std::string(text.after);
+  const std::string plain = SplitItemText(command.text).Plain();
   MenuItemHelp help;
   MakeMenuItemHelp(help, plain, command.help);
   ShowHelp(app.ui, help.page);
