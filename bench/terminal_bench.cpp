@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
                "signal=none"};
   }
 
-  const auto started = SteadyClock::now();
   TerminalRun run(TAVIRO_BINARY, kDemoDisk, env, wrapper);
+  // From the fork: the copy of the demo disk the run works in is the benchmark's own.
+  const auto started = run.program().forked();
   // The start-up screen, then the menu bar.
   run.WaitForScreen(screens[0], mode, 500);
   const double first_ms = Ms(run.last_byte() - started);

@@ -46,6 +46,7 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
+  forked_ = std::chrono::steady_clock::now();
   const pid_t pid = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid < 0) return;
   if (pid == 0) {

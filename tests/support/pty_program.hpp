@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class PtyProgram {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
+  // The moment just before the program was forked: its own start, after what the caller
+  // made ready for it.
+  std::chrono::steady_clock::time_point forked() const { return forked_; }
 
   void Send(std::string_view bytes);
   // What one read of the terminal gave within wait_ms, empty when nothing came (or the
@@ -43,6 +47,7 @@ class PtyProgram {
 
  private:
   pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point forked_;
   int master_ = -1;
   int status_ = -1;
 };
