@@ -5,7 +5,7 @@
 #include "data/disk_pass.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
-#include "export/xlsx_writer.hpp"
+#include "export/workbook_module.hpp"
 #include "platform/replacement_file.hpp"
 
 namespace taviro {
@@ -120,7 +120,7 @@ std::optional<std::string> WriteXlsxFile(const ExportRequest& request,
                                          const std::vector<Sheet>& sheets) {
   ReplacementFile file(request.file);
   std::optional<std::string> reason = file.Create();
-  if (!reason) reason = WriteWorkbook(sheets, file.temporary_path());
+  if (!reason) reason = WriteWorkbookInModule(sheets, file.temporary_path());
   if (!reason) reason = file.Commit();
   if (reason) return Quoted(request.file) + " : " + *reason;
   return std::nullopt;

@@ -422,11 +422,3 @@ PdfResult WritePdfFile(const std::vector<PdfSheet>& sheets, const std::string& p
 }
 
 }  // namespace taviro
-
-// Under LeakSanitizer, which calls this when the program links it: fontconfig, which
-// cairo asks for the font, keeps its configuration and the patterns of the faces
-// cairo caches for the whole run, through pointers the sanitizer does not follow. The
-// amount is the same for one document or a thousand.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}

@@ -28,11 +28,11 @@ PrintResult PdfPrinter::Print(const PrintedPage& page, PrinterWait& /*wait*/) {
 std::string PdfPrinter::EndReport(PrinterWait& wait) {
   if (!std::exchange(printed_in_report_, false)) return {};
   if (command_ == nullptr) {
-    const PdfResult written = WritePdfFile(document_, path_);
+    const PdfResult written = WritePdfFileInModule(document_, path_);
     return written.error;  // it names the file
   }
   std::string bytes;
-  const PdfResult rendered = RenderPdf(report_, bytes);
+  const PdfResult rendered = RenderPdfInModule(report_, bytes);
   report_.clear();
   if (!rendered.ok) return rendered.error;
   const std::size_t sent = command_->Write(bytes, wait);

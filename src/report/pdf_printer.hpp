@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf_writer.hpp"
+#include "platform/pdf_module.hpp"
 #include "platform/printer_device.hpp"
 #include "report/printer_port.hpp"
 

@@ -1,0 +1,17 @@
+#include "export/workbook_module.hpp"
+
+#include "platform/program_module.hpp"
+
+namespace taviro {
+
+std::optional<std::string> WriteWorkbookInModule(const std::vector<Sheet>& sheets,
+                                                 const std::string& path) {
+  std::string reason;
+  auto* entry =
+      reinterpret_cast<WorkbookEntry*>(ModuleEntry(kWorkbookModule, kWorkbookEntry, reason));
+  if (entry == nullptr) return reason;
+  if (entry(&sheets, &path, &reason)) return std::nullopt;
+  return reason;
+}
+
+}  // namespace taviro

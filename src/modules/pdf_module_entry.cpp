@@ -1,0 +1,22 @@
+// The entry points of the module taviro-pdf.so (platform/pdf_module): the PDF writer and,
+// through it, cairo.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/pdf_module.hpp"
+#include "platform/pdf_writer.hpp"
+
+extern "C" __attribute__((visibility("default"))) void taviro_write_pdf_file(
+    const std::vector<taviro::PdfSheet>* sheets, const std::string* path,
+    taviro::PdfResult* result) {
+  *result = taviro::WritePdfFile(*sheets, *path);
+}
+
+extern "C" __attribute__((visibility("default"))) void taviro_render_pdf(
+    const std::vector<taviro::PdfSheet>* sheets, std::string* bytes, taviro::PdfResult* result) {
+  *result = taviro::RenderPdf(*sheets, *bytes);
+}
+
+static_assert(std::is_same_v<decltype(taviro_write_pdf_file), taviro::PdfFileEntry>);
+static_assert(std::is_same_v<decltype(taviro_render_pdf), taviro::PdfRenderEntry>);
