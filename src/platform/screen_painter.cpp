@@ -100,6 +100,18 @@ ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
     AppendUtf8(glyphs_[static_cast<std::size_t>(byte) + 256],
                Cp850Glyph(static_cast<std::uint8_t>(byte), true));
   }
+  for (std::size_t glyph = 0; glyph < glyphs_.size(); ++glyph)
+    blank_[glyph] = glyphs_[glyph] == " ";
+  for (std::size_t attr = 0; attr < 256; ++attr) {
+    for (const bool blank : {false, true}) {
+      Need& need = needs_[attr][blank ? 1 : 0];
+      need.pen = pens_[attr];
+      // Every cell is written in its own colours; only a blank's blinking cannot be seen.
+      need.fg = mode_ != ColourMode::kMonochrome;
+      need.bold = true;
+      need.blink = !blank || need.pen.reverse;
+    }
+  }
 }
 
 void ScreenPainter::Forget() {
@@ -112,14 +124,9 @@ const std::string& ScreenPainter::Glyph(const Cell& cell) const {
   return glyphs_[cell.ch + (cell.line_drawing ? 256u : 0u)];
 }
 
-ScreenPainter::Need ScreenPainter::NeedOf(const Cell& cell) const {
-  Need need;
-  need.pen = pens_[cell.attr];
-  // Every cell is written in its own colours; only a blank's blinking cannot be seen.
-  need.fg = mode_ != ColourMode::kMonochrome;
-  need.bold = true;
-  need.blink = Glyph(cell) != " " || need.pen.reverse;
-  return need;
+const ScreenPainter::Need& ScreenPainter::NeedOf(const Cell& cell) const {
+  const std::size_t glyph = cell.ch + (cell.line_drawing ? 256u : 0u);
+  return needs_[cell.attr][blank_[glyph] ? 1 : 0];
 }
 
 bool ScreenPainter::Fits(const Need& need) const {
@@ -341,8 +348,8 @@ void ScreenPainter::Restore(const Known& known) {
 
 bool ScreenPainter::SameBlank(const Cell& cell, const Need& need) const {
   const Pen& pen = pens_[cell.attr];
-  return Glyph(cell) == " " && pen.bg == need.pen.bg && pen.fg == need.pen.fg &&
-         pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
+  return blank_[cell.ch + (cell.line_drawing ? 256u : 0u)] && pen.bg == need.pen.bg &&
+         pen.fg == need.pen.fg && pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
 }
 
 bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {
@@ -406,7 +413,7 @@ void ScreenPainter::RowByRow(const ScreenCells& cells) {
   }
 }
 
-void ScreenPainter::DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns) {
+bool ScreenPainter::DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns) {
   const auto drawn = [&](int at) { return !pending_[static_cast<std::size_t>(at)]; };
   const auto fits = [&](int at) { return Fits(NeedOf(cells[at / kScreenCols][at % kScreenCols])); };
   // The next cell from `from` on that the pen draws.
@@ -414,11 +421,11 @@ void ScreenPainter::DrawWithPen(const ScreenCells& cells, std::size_t first, boo
     while (from < changed_.size() && (drawn(changed_[from]) || !fits(changed_[from]))) ++from;
     return from;
   };
-  for (std::size_t i = next_for_pen(first); i < changed_.size(); i = next_for_pen(i + 1)) {
+  bool went_down = false;
+  for (std::size_t i = next_for_pen(first); i < changed_.size();) {
     int row = changed_[i] / kScreenCols;
     const int col = changed_[i] % kScreenCols;
     Draw(cells, row, col);
-    if (!down_columns) continue;
     // Down the column while the cell below is the pen's and nearer than the next one.
     std::size_t next = next_for_pen(i + 1);
     while (row + 1 < kScreenRows) {
@@ -430,9 +437,13 @@ void ScreenPainter::DrawWithPen(const ScreenCells& cells, std::size_t first, boo
               PlanMove(cells, row + 1, col).cost) {
         break;
       }
+      went_down = true;
+      if (!down_columns) break;
       Draw(cells, ++row, col);
     }
+    i = next < changed_.size() && drawn(changed_[next]) ? next_for_pen(next + 1) : next;
   }
+  return went_down;
 }
 
 void ScreenPainter::PenByPen(const ScreenCells& cells) {
@@ -454,7 +465,8 @@ void ScreenPainter::PenByPen(const ScreenCells& cells) {
     // return reaches at no cost: the pen draws both ways, the shorter is kept.
     const Known before = Save();
     const std::size_t size_before = out_.size();
-    DrawWithPen(cells, first, false);
+    // Drawn along the rows and never nearer down a column: the same bytes either way.
+    if (!DrawWithPen(cells, first, false)) continue;
     const std::string along_rows = out_.substr(size_before);
     const Known after_rows = Save();
     Restore(before);

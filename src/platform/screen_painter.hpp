@@ -81,7 +81,7 @@ class ScreenPainter {
     bool blink = true;
   };
 
-  Need NeedOf(const Cell& cell) const;
+  const Need& NeedOf(const Cell& cell) const;
   bool Fits(const Need& need) const;  // the pen as it stands draws the cell right
   bool LooksAlike(const Cell& shown, const Cell& wanted) const;
   const std::string& Glyph(const Cell& cell) const;
@@ -130,8 +130,10 @@ class ScreenPainter {
   // the row: a frame's sides cost one row down and one column back per cell.
   void RowByRow(const ScreenCells& cells);
   void PenByPen(const ScreenCells& cells);
-  // One pass of PenByPen: the cells the pen as it stands draws, from changed_[first] on.
-  void DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns);
+  // One pass of PenByPen: the cells the pen as it stands draws, from changed_[first] on,
+  // down the columns or along the rows only. True when going down a column was nearer
+  // somewhere.
+  bool DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns);
 
   // What the painter knows of the terminal and of the cells still to draw, to try one
   // order and then another.
@@ -152,8 +154,10 @@ class ScreenPainter {
 
   TerminalCodes codes_;
   ColourMode mode_;
-  std::array<Pen, 256> pens_{};            // the pen of each attribute
-  std::array<std::string, 512> glyphs_{};  // UTF-8, line_drawing adds 256
+  std::array<Pen, 256> pens_{};                   // the pen of each attribute
+  std::array<std::string, 512> glyphs_{};         // UTF-8, line_drawing adds 256
+  std::array<bool, 512> blank_{};                 // the glyph is a space
+  std::array<std::array<Need, 2>, 256> needs_{};  // of each attribute, [1] for a blank
   ScreenCells shown_{};
   bool known_ = false;
   Pen pen_;
