@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -135,13 +136,27 @@ TerminalCodes CodesOfTheTerminal() {
   }
   const std::string hpa = Capability("hpa");
   const std::string cuf = Capability("cuf");
+  const std::string cub = Capability("cub");
   for (int col = 0; col < kScreenCols; ++col) {
     codes.column_address[static_cast<std::size_t>(col)] = Parameterised(hpa, col);
     if (col > 1) codes.forward[static_cast<std::size_t>(col)] = Parameterised(cuf, col);
+    if (col > 1) codes.back[static_cast<std::size_t>(col)] = Parameterised(cub, col);
   }
   codes.forward[1] = WithoutPadding(Capability("cuf1").c_str());
   if (codes.forward[1].empty()) codes.forward[1] = Parameterised(cuf, 1);
+  codes.back[1] = WithoutPadding(Capability("cub1").c_str());
+  if (codes.back[1].empty()) codes.back[1] = Parameterised(cub, 1);
   codes.carriage_return = WithoutPadding(Capability("cr").c_str());
+  // Tabs only where the stops are known and the tty sends a tab as a tab, not as spaces
+  // that would write over the cells.
+  const int init_tabs = tigetnum(const_cast<char*>("it"));
+  termios tty{};
+  const bool tty_expands_tabs =
+      ::tcgetattr(STDOUT_FILENO, &tty) != 0 || (tty.c_oflag & TABDLY) == TAB3;
+  if (init_tabs > 0 && !tty_expands_tabs) {
+    codes.tab = WithoutPadding(Capability("ht").c_str());
+    codes.tab_width = init_tabs;
+  }
   codes.down = WithoutPadding(Capability("cud1").c_str());
   codes.auto_margins = Flag("am");
   codes.wrap_glitch = Flag("xenl");

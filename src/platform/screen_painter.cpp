@@ -1,5 +1,6 @@
 #include "platform/screen_painter.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -13,6 +14,9 @@ namespace {
 // Unchanged cells between two changed ones are written again, rather than skipped with a
 // cursor move, only over this many columns.
 constexpr int kLongestRewrite = 12;
+
+// Rows the cursor goes down one at a time, rather than with an address, at most.
+constexpr int kLongestDown = 3;
 
 constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max();
 
@@ -52,9 +56,13 @@ TerminalCodes AnsiCodes() {
   for (int col = 0; col < kScreenCols; ++col) {
     codes.column_address[col] = "\x1b[" + std::to_string(col + 1) + "G";
     codes.forward[col] = col == 1 ? "\x1b[C" : "\x1b[" + std::to_string(col) + "C";
+    codes.back[col] = col == 1 ? "\b" : "\x1b[" + std::to_string(col) + "D";
   }
   codes.forward[0].clear();
+  codes.back[0].clear();
   codes.carriage_return = "\r";
+  codes.tab = "\t";
+  codes.tab_width = 8;
   codes.down = "\n";
   codes.margins_off = "\x1b[?7l";
   codes.margins_on = "\x1b[?7h";
@@ -66,6 +74,13 @@ TerminalCodes AnsiCodes() {
 
 ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
     : codes_(std::move(codes)), mode_(mode) {
+  // A few single moves may be shorter than the move with a count ("\b\b" and "\x1b[2D").
+  for (std::size_t n = 2; n < kScreenCols; ++n) {
+    if (!codes_.back[1].empty() && n * codes_.back[1].size() < CostOf(codes_.back[n])) {
+      codes_.back[n].clear();
+      for (std::size_t i = 0; i < n; ++i) codes_.back[n] += codes_.back[1];
+    }
+  }
   for (int attr = 0; attr < 256; ++attr) {
     const CellStyle style = StyleOfAttribute(mode_, static_cast<std::uint8_t>(attr));
     Pen& pen = pens_[static_cast<std::size_t>(attr)];
@@ -85,6 +100,18 @@ ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
     AppendUtf8(glyphs_[static_cast<std::size_t>(byte) + 256],
                Cp850Glyph(static_cast<std::uint8_t>(byte), true));
   }
+  for (std::size_t glyph = 0; glyph < glyphs_.size(); ++glyph)
+    blank_[glyph] = glyphs_[glyph] == " ";
+  for (std::size_t attr = 0; attr < 256; ++attr) {
+    for (const bool blank : {false, true}) {
+      Need& need = needs_[attr][blank ? 1 : 0];
+      need.pen = pens_[attr];
+      // Every cell is written in its own colours; only a blank's blinking cannot be seen.
+      need.fg = mode_ != ColourMode::kMonochrome;
+      need.bold = true;
+      need.blink = !blank || need.pen.reverse;
+    }
+  }
 }
 
 void ScreenPainter::Forget() {
@@ -97,14 +124,9 @@ const std::string& ScreenPainter::Glyph(const Cell& cell) const {
   return glyphs_[cell.ch + (cell.line_drawing ? 256u : 0u)];
 }
 
-ScreenPainter::Need ScreenPainter::NeedOf(const Cell& cell) const {
-  Need need;
-  need.pen = pens_[cell.attr];
-  // Every cell is written in its own colours; only a blank's blinking cannot be seen.
-  need.fg = mode_ != ColourMode::kMonochrome;
-  need.bold = true;
-  need.blink = Glyph(cell) != " " || need.pen.reverse;
-  return need;
+const ScreenPainter::Need& ScreenPainter::NeedOf(const Cell& cell) const {
+  const std::size_t glyph = cell.ch + (cell.line_drawing ? 256u : 0u);
+  return needs_[cell.attr][blank_[glyph] ? 1 : 0];
 }
 
 bool ScreenPainter::Fits(const Need& need) const {
@@ -197,101 +219,126 @@ void ScreenPainter::Put(const Cell& cell, int row, int col) {
   }
 }
 
-void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
-  if (row_ == row && col_ == col) return;
-  // The unchanged cells from `from` up to the column, written again with the pen as it
-  // stands; kNoWay when one of them needs another pen.
-  const auto rewrite_cost = [&](int from) {
-    if (col - from > kLongestRewrite) return kNoWay;
-    std::size_t cost = 0;
-    for (int c = from; c < col; ++c) {
-      const Cell& cell = cells[row][c];
-      if (!Fits(NeedOf(cell))) return kNoWay;
-      cost += Glyph(cell).size();
-    }
-    return cost;
-  };
-  // From the column `from` of the row to the column.
-  enum class Across { kNone, kForward, kColumn, kRewrite };
-  const auto across = [&](int from, Across& how) {
-    how = Across::kNone;
-    if (from == col) return std::size_t{0};
-    std::size_t best = CostOf(codes_.column_address[col]);
-    how = Across::kColumn;
-    if (from < col) {
-      if (CostOf(codes_.forward[col - from]) < best) {
-        best = CostOf(codes_.forward[col - from]);
-        how = Across::kForward;
-      }
-      if (rewrite_cost(from) < best) {
-        best = rewrite_cost(from);
-        how = Across::kRewrite;
-      }
-    }
-    return best;
-  };
-  const auto go_across = [&](int from, Across how) {
-    switch (how) {
-      case Across::kNone:
-        break;
-      case Across::kForward:
-        out_ += codes_.forward[col - from];
-        break;
-      case Across::kColumn:
-        out_ += codes_.column_address[col];
-        break;
-      case Across::kRewrite:
-        for (int c = from; c < col; ++c) Put(cells[row][c], row, c);
-        break;
-    }
-    col_ = col;
-  };
+std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int from, int col) const {
+  if (col - from > kLongestRewrite) return kNoWay;
+  std::size_t cost = 0;
+  for (int c = from; c < col; ++c) {
+    const Cell& cell = cells[row][c];
+    if (!Fits(NeedOf(cell))) return kNoWay;
+    cost += Glyph(cell).size();
+  }
+  return cost;
+}
 
-  enum class Way { kAddress, kAcross, kReturn, kDown };
-  Way way = Way::kAddress;
-  std::size_t best = CostOf(codes_.cursor_address[row * kScreenCols + col]);
-  Across how = Across::kNone;
-  Across return_how = Across::kNone;
-  const std::size_t cr = CostOf(codes_.carriage_return);
-  if (row_ == row && col_ >= 0 && col_ < kScreenCols) {
-    const std::size_t cost = across(col_, how);
-    if (cost < best) {
-      best = cost;
-      way = Way::kAcross;
+int ScreenPainter::NextTabStop(int col) const {
+  // Past the last stop a tab goes to the last column.
+  return std::min((col / codes_.tab_width + 1) * codes_.tab_width, kScreenCols - 1);
+}
+
+ScreenPainter::Across ScreenPainter::PlanAcross(const ScreenCells& cells, int row, int from,
+                                                int col) const {
+  if (from == col) return {0, Across::kNone};
+  Across best{CostOf(codes_.column_address[static_cast<std::size_t>(col)]), Across::kColumn};
+  const auto consider = [&best](std::size_t cost, Across::How how) {
+    if (cost < best.cost) best = {cost, how};
+  };
+  if (from < col) {
+    consider(CostOf(codes_.forward[static_cast<std::size_t>(col - from)]), Across::kForward);
+    consider(RewriteCost(cells, row, from, col), Across::kRewrite);
+    // Tabs up to a stop, then forward or back to the column.
+    int stop = from;
+    for (int tabs = 1; stop < col && !codes_.tab.empty() && codes_.tab_width > 0; ++tabs) {
+      stop = NextTabStop(stop);
+      const std::size_t rest =
+          stop <= col
+              ? (stop == col ? 0 : CostOf(codes_.forward[static_cast<std::size_t>(col - stop)]))
+              : CostOf(codes_.back[static_cast<std::size_t>(stop - col)]);
+      if (rest != kNoWay && tabs * codes_.tab.size() + rest < best.cost) {
+        best = {tabs * codes_.tab.size() + rest, Across::kTab, tabs};
+      }
     }
+  } else {
+    consider(CostOf(codes_.back[static_cast<std::size_t>(from - col)]), Across::kBack);
   }
+  return best;
+}
+
+ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, int col) const {
+  if (row_ == row && col_ == col) return {};
+  Move best;
+  best.cost = CostOf(codes_.cursor_address[static_cast<std::size_t>(row * kScreenCols + col)]);
+  best.way = Move::kAddress;
+  const auto consider = [&best](std::size_t rest, std::size_t before, Move move) {
+    if (rest == kNoWay || before == kNoWay || rest + before >= best.cost) return;
+    move.cost = rest + before;
+    best = move;
+  };
   const int rows_down = row - row_;
-  if (row_ >= 0 && rows_down >= 0 && rows_down <= 3 && cr != kNoWay &&
-      (rows_down == 0 || !codes_.down.empty())) {
-    const std::size_t rest = across(0, return_how);
-    const std::size_t cost = rest == kNoWay ? kNoWay : cr + rows_down * codes_.down.size() + rest;
-    if (cost < best) {
-      best = cost;
-      way = rows_down == 0 ? Way::kReturn : Way::kDown;
+  const bool down_ok = row_ >= 0 && rows_down >= 0 && rows_down <= kLongestDown &&
+                       (rows_down == 0 || !codes_.down.empty());
+  const std::size_t downs = static_cast<std::size_t>(rows_down) * codes_.down.size();
+  // Down (or not at all) with the column kept: the cursor must be on a column, not past the
+  // last one, where a terminal may or may not have wrapped.
+  if (down_ok && col_ >= 0 && col_ < kScreenCols) {
+    const Across across = PlanAcross(cells, row, col_, col);
+    consider(across.cost, downs, {0, Move::kDown, across, rows_down});
+  }
+  if (down_ok && !codes_.carriage_return.empty()) {
+    const Across across = PlanAcross(cells, row, 0, col);
+    consider(across.cost, codes_.carriage_return.size() + downs,
+             {0, Move::kReturn, across, rows_down});
+  }
+  return best;
+}
+
+void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
+  const Move move = PlanMove(cells, row, col);
+  if (move.way == Move::kNone) return;
+  if (move.way == Move::kAddress) {
+    out_ += codes_.cursor_address[static_cast<std::size_t>(row * kScreenCols + col)];
+    row_ = row;
+    col_ = col;
+    return;
+  }
+  if (move.way == Move::kReturn) {
+    out_ += codes_.carriage_return;
+    col_ = 0;
+  }
+  for (int r = 0; r < move.rows_down; ++r) out_ += codes_.down;
+  row_ = row;
+  switch (move.across.how) {
+    case Across::kNone:
+      break;
+    case Across::kForward:
+      out_ += codes_.forward[static_cast<std::size_t>(col - col_)];
+      break;
+    case Across::kBack:
+      out_ += codes_.back[static_cast<std::size_t>(col_ - col)];
+      break;
+    case Across::kColumn:
+      out_ += codes_.column_address[static_cast<std::size_t>(col)];
+      break;
+    case Across::kTab: {
+      int stop = col_;
+      for (int n = 0; n < move.across.tabs; ++n) {
+        out_ += codes_.tab;
+        stop = NextTabStop(stop);
+      }
+      if (stop > col) out_ += codes_.back[static_cast<std::size_t>(stop - col)];
+      if (stop < col) out_ += codes_.forward[static_cast<std::size_t>(col - stop)];
+      break;
     }
-  }
-  switch (way) {
-    case Way::kAddress:
-      out_ += codes_.cursor_address[row * kScreenCols + col];
-      row_ = row;
-      col_ = col;
-      break;
-    case Way::kAcross:
-      go_across(col_, how);
-      break;
-    case Way::kReturn:
-    case Way::kDown:
-      out_ += codes_.carriage_return;
-      for (int r = 0; r < rows_down; ++r) out_ += codes_.down;
-      row_ = row;
-      col_ = 0;
-      go_across(0, return_how);
+    case Across::kRewrite:
+      for (int c = col_; c < col; ++c) Put(cells[row][c], row, c);
       break;
   }
+  col_ = col;
 }
 
 void ScreenPainter::Restore(const Known& known) {
   shown_ = known.shown;
+  pending_ = known.pending;
+  sgr_end_ = known.sgr_end;
   known_ = known.known;
   pen_ = known.pen;
   pen_known_ = known.pen_known;
@@ -301,8 +348,8 @@ void ScreenPainter::Restore(const Known& known) {
 
 bool ScreenPainter::SameBlank(const Cell& cell, const Need& need) const {
   const Pen& pen = pens_[cell.attr];
-  return Glyph(cell) == " " && pen.bg == need.pen.bg && pen.fg == need.pen.fg &&
-         pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
+  return blank_[cell.ch + (cell.line_drawing ? 256u : 0u)] && pen.bg == need.pen.bg &&
+         pen.fg == need.pen.fg && pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
 }
 
 bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {
@@ -353,40 +400,90 @@ bool ScreenPainter::EraseOnTheWay(const ScreenCells& cells, int row, int col) {
   return true;
 }
 
+void ScreenPainter::Draw(const ScreenCells& cells, int row, int col) {
+  if (EraseOnTheWay(cells, row, col)) return;
+  MoveTo(cells, row, col);
+  if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+}
+
 void ScreenPainter::RowByRow(const ScreenCells& cells) {
   for (const int at : changed_) {
     if (!pending_[static_cast<std::size_t>(at)]) continue;
-    const int row = at / kScreenCols;
-    const int col = at % kScreenCols;
-    if (EraseOnTheWay(cells, row, col)) continue;
-    MoveTo(cells, row, col);
-    if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+    Draw(cells, at / kScreenCols, at % kScreenCols);
   }
+}
+
+bool ScreenPainter::DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns) {
+  const auto drawn = [&](int at) { return !pending_[static_cast<std::size_t>(at)]; };
+  const auto fits = [&](int at) { return Fits(NeedOf(cells[at / kScreenCols][at % kScreenCols])); };
+  // The next cell from `from` on that the pen draws.
+  const auto next_for_pen = [&](std::size_t from) {
+    while (from < changed_.size() && (drawn(changed_[from]) || !fits(changed_[from]))) ++from;
+    return from;
+  };
+  bool went_down = false;
+  for (std::size_t i = next_for_pen(first); i < changed_.size();) {
+    int row = changed_[i] / kScreenCols;
+    const int col = changed_[i] % kScreenCols;
+    Draw(cells, row, col);
+    // Down the column while the cell below is the pen's and nearer than the next one.
+    std::size_t next = next_for_pen(i + 1);
+    while (row + 1 < kScreenRows) {
+      const int below = (row + 1) * kScreenCols + col;
+      if (drawn(below) || !fits(below)) break;
+      if (next < changed_.size() && drawn(changed_[next])) next = next_for_pen(next + 1);
+      if (next < changed_.size() &&
+          PlanMove(cells, changed_[next] / kScreenCols, changed_[next] % kScreenCols).cost <=
+              PlanMove(cells, row + 1, col).cost) {
+        break;
+      }
+      went_down = true;
+      if (!down_columns) break;
+      Draw(cells, ++row, col);
+    }
+    i = next < changed_.size() && drawn(changed_[next]) ? next_for_pen(next + 1) : next;
+  }
+  return went_down;
 }
 
 void ScreenPainter::PenByPen(const ScreenCells& cells) {
   std::size_t first = 0;  // the first cell not drawn yet
   for (;;) {
-    const auto drawn = [&](int at) { return !pending_[static_cast<std::size_t>(at)]; };
-    while (first < changed_.size() && drawn(changed_[first])) ++first;
+    while (first < changed_.size() && !pending_[static_cast<std::size_t>(changed_[first])]) {
+      ++first;
+    }
     if (first == changed_.size()) return;
     // The pen as it stands while it draws something; else the pen of the first cell.
     bool fits = false;
     for (std::size_t i = first; i < changed_.size() && !fits; ++i) {
       const int at = changed_[i];
-      fits = !drawn(at) && Fits(NeedOf(cells[at / kScreenCols][at % kScreenCols]));
+      fits = pending_[static_cast<std::size_t>(at)] &&
+             Fits(NeedOf(cells[at / kScreenCols][at % kScreenCols]));
     }
     if (!fits) SetPen(NeedOf(cells[changed_[first] / kScreenCols][changed_[first] % kScreenCols]));
-    for (std::size_t i = first; i < changed_.size(); ++i) {
-      const int at = changed_[i];
-      const int row = at / kScreenCols;
-      const int col = at % kScreenCols;
-      if (drawn(at) || !Fits(NeedOf(cells[row][col]))) continue;
-      if (EraseOnTheWay(cells, row, col)) continue;
-      MoveTo(cells, row, col);
-      if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+    // Going down the columns pays for a frame's sides, not for the cells that a carriage
+    // return reaches at no cost: the pen draws both ways, the shorter is kept.
+    const Known before = Save();
+    const std::size_t size_before = out_.size();
+    // Drawn along the rows and never nearer down a column: the same bytes either way.
+    if (!DrawWithPen(cells, first, false)) continue;
+    const std::string along_rows = out_.substr(size_before);
+    const Known after_rows = Save();
+    Restore(before);
+    out_.resize(size_before);
+    DrawWithPen(cells, first, true);
+    if (out_.size() - size_before >= along_rows.size()) {
+      Restore(after_rows);
+      out_.resize(size_before);
+      out_ += along_rows;
     }
   }
+}
+
+void ScreenPainter::StartOrder() {
+  out_.clear();
+  sgr_end_ = std::string::npos;
+  for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
 }
 
 const std::string& ScreenPainter::Update(const ScreenCells& cells) {
@@ -398,18 +495,15 @@ const std::string& ScreenPainter::Update(const ScreenCells& cells) {
       }
     }
   }
+  // Both orders from what the terminal shows now; the shorter wins, row by row on a tie.
   const Known before = Save();
-  out_.clear();
-  sgr_end_ = std::string::npos;
-  for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
+  StartOrder();
   RowByRow(cells);
   const Known row_by_row = Save();
   out_.swap(other_);
 
   Restore(before);
-  out_.clear();
-  sgr_end_ = std::string::npos;
-  for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
+  StartOrder();
   PenByPen(cells);
   if (out_.size() >= other_.size()) {
     out_.swap(other_);

@@ -30,7 +30,11 @@ struct TerminalCodes {
   std::vector<std::string> cursor_address;
   std::array<std::string, kScreenCols> column_address;  // to column n
   std::array<std::string, kScreenCols> forward;         // n columns right (forward[1]: one)
+  std::array<std::string, kScreenCols> back;            // n columns left (back[1]: one)
   std::string carriage_return;
+  // To the next tab stop; the stops are every tab_width columns (0: no tab).
+  std::string tab;
+  int tab_width = 0;
   std::string down;  // one row down, the column kept
   // Writing the last column: with auto margins and no wrap glitch the cursor wraps to
   // the next row, and at the bottom right the screen would scroll.
@@ -77,12 +81,35 @@ class ScreenPainter {
     bool blink = true;
   };
 
-  Need NeedOf(const Cell& cell) const;
+  const Need& NeedOf(const Cell& cell) const;
   bool Fits(const Need& need) const;  // the pen as it stands draws the cell right
   bool LooksAlike(const Cell& shown, const Cell& wanted) const;
   const std::string& Glyph(const Cell& cell) const;
   void SetPen(const Need& need);
   void AddSgr(const std::string& code);
+  // A way along the cursor's row, from one column to another.
+  struct Across {
+    enum How { kNone, kForward, kBack, kColumn, kRewrite, kTab };
+    std::size_t cost = 0;
+    How how = kNone;
+    int tabs = 0;  // kTab: this many tabs, then forward or back to the column
+  };
+  // A way from the cursor to a cell: an address, or some rows down (after a carriage
+  // return or with the column kept) and then along the row.
+  struct Move {
+    enum Way { kNone, kAddress, kDown, kReturn };
+    std::size_t cost = 0;
+    Way way = kNone;
+    Across across;
+    int rows_down = 0;
+  };
+  // The unchanged cells of the row from `from` up to `col`, written again with the pen as
+  // it stands; none when one of them needs another pen.
+  std::size_t RewriteCost(const ScreenCells& cells, int row, int from, int col) const;
+  // Where a tab from the column takes the cursor.
+  int NextTabStop(int col) const;
+  Across PlanAcross(const ScreenCells& cells, int row, int from, int col) const;
+  Move PlanMove(const ScreenCells& cells, int row, int col) const;
   // The cheapest way from the cursor to the cell, unchanged cells in between rewritten
   // where that is shorter.
   void MoveTo(const ScreenCells& cells, int row, int col);
@@ -94,13 +121,22 @@ class ScreenPainter {
   // the way is a blank of the cell's pen: no move at all.
   bool EraseOnTheWay(const ScreenCells& cells, int row, int col);
   bool SameBlank(const Cell& cell, const Need& need) const;
-  // Two orders of drawing the changed cells: row by row, or one pen at a time (each
-  // pass draws, row by row, the cells the pen as it stands can draw), which sends fewer
-  // colour changes where colours alternate (a chart's bars, a table's frame and values).
+  // Moves to the cell and draws it, or erases from it on.
+  void Draw(const ScreenCells& cells, int row, int col);
+  // The orders of drawing the changed cells: row by row, or one pen at a time (each pass
+  // draws, row by row, the cells the pen as it stands can draw), which sends fewer colour
+  // changes where colours alternate (a chart's bars, a table's frame and values). Each
+  // pass may also go down a column where the cell below is nearer than the next cell of
+  // the row: a frame's sides cost one row down and one column back per cell.
   void RowByRow(const ScreenCells& cells);
   void PenByPen(const ScreenCells& cells);
+  // One pass of PenByPen: the cells the pen as it stands draws, from changed_[first] on,
+  // down the columns or along the rows only. True when going down a column was nearer
+  // somewhere.
+  bool DrawWithPen(const ScreenCells& cells, std::size_t first, bool down_columns);
 
-  // What the painter knows of the terminal, to try one order and then the other.
+  // What the painter knows of the terminal and of the cells still to draw, to try one
+  // order and then another.
   struct Known {
     ScreenCells shown;
     bool known;
@@ -108,14 +144,20 @@ class ScreenPainter {
     bool pen_known;
     int row;
     int col;
+    std::array<bool, kScreenRows * kScreenCols> pending;
+    std::size_t sgr_end;
   };
-  Known Save() const { return {shown_, known_, pen_, pen_known_, row_, col_}; }
+  Known Save() const { return {shown_, known_, pen_, pen_known_, row_, col_, pending_, sgr_end_}; }
   void Restore(const Known& known);
+  // Nothing sent yet, every changed cell to draw.
+  void StartOrder();
 
   TerminalCodes codes_;
   ColourMode mode_;
-  std::array<Pen, 256> pens_{};            // the pen of each attribute
-  std::array<std::string, 512> glyphs_{};  // UTF-8, line_drawing adds 256
+  std::array<Pen, 256> pens_{};                   // the pen of each attribute
+  std::array<std::string, 512> glyphs_{};         // UTF-8, line_drawing adds 256
+  std::array<bool, 512> blank_{};                 // the glyph is a space
+  std::array<std::array<Need, 2>, 256> needs_{};  // of each attribute, [1] for a blank
   ScreenCells shown_{};
   bool known_ = false;
   Pen pen_;

@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TerminalCodes& c) {
                       c.column_address = {};
                       c.forward = {};
+                      c.back = {};
+                      c.tab.clear();
+                      c.down.clear();
                       c.carriage_return.clear();
                       c.erase_line.clear();
                       c.erase = {};
@@ -187,6 +190,84 @@ TEST(ScreenPainterTest, ARowThatBecomesBlankIsErased) {
   painter.Update(cells);
   const std::string bytes = painter.Update(Blank());
   EXPECT_EQ(bytes, "\x1b[8;1H\x1b[K");
+}
+
+struct MoveCase {
+  const char* what;
+  void (*change)(TerminalCodes&);
+  int row1, col1, row2, col2;  // the two cells that change, in this order
+  std::string between;         // what goes out between their glyphs
+  std::string setup = {};      // sent to the terminal first
+};
+
+// Tab stops every four columns in place of eight.
+std::string TabStopsEveryFour() {
+  std::string bytes = "\x1b[3g";
+  for (int col = 4; col < kScreenCols; col += 4) {
+    bytes += "\x1b[1;" + std::to_string(col + 1) + "H\x1bH";
+  }
+  return bytes;
+}
+
+// The cheapest move between two changed cells, among those the terminal has.
+TEST(ScreenPainterTest, TheCheapestMoveTheTerminalHasIsUsed) {
+  const auto keep = [](TerminalCodes&) {};
+  const MoveCase cases[] = {
+      {"one row down, the column kept, and back", keep, 5, 20, 6, 18, "\n\b\b\b"},
+      {"without a move left: to the column", [](TerminalCodes& c) { c.back = {}; }, 5, 20, 6, 18,
+       "\n\x1b[19G"},
+      {"without a move down: an address", [](TerminalCodes& c) { c.down.clear(); }, 5, 20, 6, 18,
+       "\x1b[7;19H"},
+      {"tabs to a stop", keep, 5, 2, 5, 16, "\t\t"},
+      {"a tab past the last stop reaches the last column", keep, 5, 73, 5, 79, "\t"},
+      {"without tabs: forward", [](TerminalCodes& c) { c.tab.clear(); }, 5, 73, 5, 79, "\x1b[5C"},
+      {"tab stops of another width", [](TerminalCodes& c) { c.tab_width = 4; }, 5, 2, 5, 16,
+       "\t\t\t\t", TabStopsEveryFour()},
+  };
+  for (const MoveCase& c : cases) {
+    TerminalCodes codes = AnsiCodes();
+    c.change(codes);
+    ScreenPainter painter(codes, ColourMode::kSixteen);
+    ScreenCells cells = Blank();
+    VtermScreen terminal(kScreenRows, kScreenCols);
+    terminal.Feed(c.setup);
+    terminal.Feed(painter.Update(cells));
+    cells[c.row1][c.col1] = {'x', 0x07, false};
+    cells[c.row2][c.col2] = {'y', 0x07, false};
+    const std::string bytes = painter.Update(cells);
+    const std::size_t x = bytes.find('x');
+    ASSERT_NE(x, std::string::npos) << c.what;
+    EXPECT_EQ(bytes.substr(x + 1), c.between + "y") << c.what;
+    terminal.Feed(bytes);
+    EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "") << c.what;
+  }
+}
+
+// A frame around text of another colour: its sides are drawn down the columns, one row
+// down and one column back per cell, not with a move along every row.
+TEST(ScreenPainterTest, AFramesSidesAreDrawnDownTheColumns) {
+  ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+  ScreenCells cells = Blank();
+  painter.Update(cells);
+  for (int col = 1; col < 79; ++col) {
+    cells[3][col] = {0xC4, 0x07, false};
+    cells[23][col] = {0xC4, 0x07, false};
+  }
+  for (int row = 4; row < 23; ++row) {
+    cells[row][1] = {0xB3, 0x07, false};
+    cells[row][78] = {0xB3, 0x07, false};
+    Write(cells, row, 10, "12.5", 0x0F);
+    Write(cells, row, 50, "7", 0x0F);
+  }
+  const std::string bytes = painter.Update(cells);
+  // Both sides, the top one's first cell apart.
+  EXPECT_GE(Count(bytes, "\xe2\x94\x82\n\b\xe2\x94\x82"), 2u * 17u) << bytes;
+  VtermScreen terminal(kScreenRows, kScreenCols);
+  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
+  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
+  terminal.Feed(fresh.Update(Blank()));
+  terminal.Feed(fresh.Update(cells));
+  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
 }
 
 }  // namespace
