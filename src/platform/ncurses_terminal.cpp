@@ -299,8 +299,6 @@ NcursesTerminal::NcursesTerminal() {
   }
   // ncurses waits a whole second after Esc by default; the user's ESCDELAY wins.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-  const int cursor = curs_set(0);
-  if (cursor != ERR) saved_cursor_ = cursor;
 
   if (has_colors() && !NoColorRequested()) {
     start_color();
@@ -310,10 +308,12 @@ NcursesTerminal::NcursesTerminal() {
     mode_ = ChooseColourMode(true, COLORS, COLOR_PAIRS, false);
   }
   painter_ = std::make_unique<ScreenPainter>(CodesOfTheTerminal(), mode_);
-  leave_ = WithoutPadding(Capability("sgr0").c_str()) + Parameterised(Capability("cup"), 0, 0);
-  // ncurses' own first refresh clears the screen; the painter draws on it.
+  leave_ = WithoutPadding(Capability("sgr0").c_str()) + Parameterised(Capability("cup"), 0, 0) +
+           WithoutPadding(Capability("cnorm").c_str());
+  hide_cursor_ = WithoutPadding(Capability("civis").c_str());
+  // ncurses' own first refresh clears the screen; the painter draws on it with the first
+  // screen the program presents.
   RefreshWhole();
-  Paint();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -326,7 +326,6 @@ void NcursesTerminal::Restore() {
   if (!active_) return;
   if (mouse_on_) mousemask(0, nullptr);
   mouse_on_ = false;
-  curs_set(saved_cursor_);
   active_ = 0;
   WriteLeaveBytes();
   endwin();
@@ -337,6 +336,15 @@ void NcursesTerminal::WriteLeaveBytes() const {
   if (!leave_.empty()) {
     [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, leave_.data(), leave_.size());
   }
+}
+
+void NcursesTerminal::WritePainted(const std::string& bytes) {
+  if (cursor_hidden_ || hide_cursor_.empty()) {
+    WriteToTerminal(bytes);
+    return;
+  }
+  WriteToTerminal(hide_cursor_ + bytes);
+  cursor_hidden_ = true;
 }
 
 void NcursesTerminal::RefreshWhole() {
@@ -370,6 +378,7 @@ void NcursesTerminal::ShowNotice() {
   }
   notice_shown_ = true;
   RefreshWhole();
+  WritePainted({});
 }
 
 void NcursesTerminal::Paint() {
@@ -383,12 +392,14 @@ void NcursesTerminal::Paint() {
     notice_shown_ = false;
     RefreshWhole();
   }
-  WriteToTerminal(painter_->Update(cells_));
+  WritePainted(painter_->Update(cells_));
 }
 
 void NcursesTerminal::RepaintIfResumed() {
   if (!resumed_) return;
   resumed_ = 0;
+  // The leave bytes showed the cursor.
+  cursor_hidden_ = false;
   // The shell used the screen meanwhile: draw every cell again (the refresh takes
   // ncurses back from its stop).
   RefreshWhole();

@@ -61,9 +61,12 @@ class NcursesTerminal : public Terminal {
   // An ncurses refresh that draws the whole screen again (it knows nothing of what the
   // painter drew); the painter then draws everything anew.
   void RefreshWhole();
-  // Before ncurses ends: the terminal's own attributes back, and the cursor where
-  // ncurses last left it (the top-left), so that it ends from where it thinks it is.
+  // Before ncurses ends: the terminal's own attributes back, the cursor shown again and
+  // where ncurses last left it (the top-left), so that it ends from where it thinks it is.
   void WriteLeaveBytes() const;
+  // The painter's bytes, after the sequence that hides the cursor while the cursor may be
+  // shown: one write.
+  void WritePainted(const std::string& bytes);
   bool LargeEnough() const;
   // One read from ncurses, waiting or not; a key goes into typed_. False when nothing
   // was read (no input, or the read was interrupted).
@@ -74,7 +77,10 @@ class NcursesTerminal : public Terminal {
   ColourMode mode_ = ColourMode::kMonochrome;
   std::unique_ptr<ScreenPainter> painter_;
   std::string leave_;  // set once at start-up: the signal handlers write it
-  int saved_cursor_ = 1;
+  // The cursor is hidden by the painter's first write, not by ncurses, whose own write
+  // would come apart from it; the leave bytes show it again.
+  std::string hide_cursor_;
+  bool cursor_hidden_ = false;
   ScreenCells cells_{};
   bool notice_shown_ = false;
   bool mouse_on_ = false;
