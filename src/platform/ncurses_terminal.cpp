@@ -127,13 +127,9 @@ TerminalCodes CodesOfTheTerminal() {
   codes.blink = WithoutPadding(Capability("blink").c_str());
   codes.reverse = WithoutPadding(Capability("rev").c_str());
   codes.underline = WithoutPadding(Capability("smul").c_str());
-  const std::string cup = Capability("cup");
-  codes.cursor_address.reserve(kScreenRows * kScreenCols);
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      codes.cursor_address.push_back(Parameterised(cup, row, col));
-    }
-  }
+  codes.cursor_address = [cup = Capability("cup")](int row, int col) {
+    return Parameterised(cup, row, col);
+  };
   const std::string hpa = Capability("hpa");
   const std::string cuf = Capability("cuf");
   const std::string cub = Capability("cub");

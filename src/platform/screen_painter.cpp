@@ -47,12 +47,9 @@ TerminalCodes AnsiCodes() {
   codes.blink = "\x1b[5m";
   codes.reverse = "\x1b[7m";
   codes.underline = "\x1b[4m";
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
-      codes.cursor_address.push_back("\x1b[" + std::to_string(row + 1) + ";" +
-                                     std::to_string(col + 1) + "H");
-    }
-  }
+  codes.cursor_address = [](int row, int col) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  };
   for (int col = 0; col < kScreenCols; ++col) {
     codes.column_address[col] = "\x1b[" + std::to_string(col + 1) + "G";
     codes.forward[col] = col == 1 ? "\x1b[C" : "\x1b[" + std::to_string(col) + "C";
@@ -263,10 +260,19 @@ ScreenPainter::Across ScreenPainter::PlanAcross(const ScreenCells& cells, int ro
   return best;
 }
 
+const std::string& ScreenPainter::Address(int row, int col) const {
+  const auto at = static_cast<std::size_t>(row * kScreenCols + col);
+  if (!address_known_[at]) {
+    if (codes_.cursor_address) addresses_[at] = codes_.cursor_address(row, col);
+    address_known_[at] = true;
+  }
+  return addresses_[at];
+}
+
 ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, int col) const {
   if (row_ == row && col_ == col) return {};
   Move best;
-  best.cost = CostOf(codes_.cursor_address[static_cast<std::size_t>(row * kScreenCols + col)]);
+  best.cost = CostOf(Address(row, col));
   best.way = Move::kAddress;
   const auto consider = [&best](std::size_t rest, std::size_t before, Move move) {
     if (rest == kNoWay || before == kNoWay || rest + before >= best.cost) return;
@@ -295,7 +301,7 @@ void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
   const Move move = PlanMove(cells, row, col);
   if (move.way == Move::kNone) return;
   if (move.way == Move::kAddress) {
-    out_ += codes_.cursor_address[static_cast<std::size_t>(row * kScreenCols + col)];
+    out_ += Address(row, col);
     row_ = row;
     col_ = col;
     return;

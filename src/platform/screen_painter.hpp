@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ struct TerminalCodes {
   std::string blink;
   std::string reverse;
   std::string underline;
-  // Cursor moves; row * kScreenCols + column, from 0.
-  std::vector<std::string> cursor_address;
+  // Cursor moves. The address of a cell (row and column from 0), asked for only when a
+  // move is planned: working out all 2,000 from the description at start-up would take
+  // longer than the rest of the terminal's set-up. Empty where the terminal has none.
+  std::function<std::string(int row, int col)> cursor_address;
   std::array<std::string, kScreenCols> column_address;  // to column n
   std::array<std::string, kScreenCols> forward;         // n columns right (forward[1]: one)
   std::array<std::string, kScreenCols> back;            // n columns left (back[1]: one)
@@ -152,8 +155,13 @@ class ScreenPainter {
   // Nothing sent yet, every changed cell to draw.
   void StartOrder();
 
+  // The cursor address of the cell, asked of the codes the first time.
+  const std::string& Address(int row, int col) const;
+
   TerminalCodes codes_;
   ColourMode mode_;
+  mutable std::array<std::string, kScreenRows * kScreenCols> addresses_{};
+  mutable std::array<bool, kScreenRows * kScreenCols> address_known_{};
   std::array<Pen, 256> pens_{};                   // the pen of each attribute
   std::array<std::string, 512> glyphs_{};         // UTF-8, line_drawing adds 256
   std::array<bool, 512> blank_{};                 // the glyph is a space
