@@ -7,8 +7,7 @@ namespace taviro {
 std::optional<std::string> WriteWorkbookInModule(const std::vector<Sheet>& sheets,
                                                  const std::string& path) {
   std::string reason;
-  auto* entry =
-      reinterpret_cast<WorkbookEntry*>(ModuleEntry(kWorkbookModule, kWorkbookEntry, reason));
+  auto* entry = ModuleFunction<WorkbookEntry>(kWorkbookModule, kWorkbookEntry, reason);
   if (entry == nullptr) return reason;
   if (entry(&sheets, &path, &reason)) return std::nullopt;
   return reason;

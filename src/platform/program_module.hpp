@@ -13,4 +13,10 @@ namespace taviro {
 // or lacks the entry point, with the French reason in `error`.
 void* ModuleEntry(const std::string& name, const char* symbol, std::string& error);
 
+// The same, as the function type the entry point has.
+template <typename Entry>
+Entry* ModuleFunction(const std::string& name, const char* symbol, std::string& error) {
+  return reinterpret_cast<Entry*>(ModuleEntry(name, symbol, error));
+}
+
 }  // namespace taviro

@@ -118,12 +118,11 @@ void ScreenPainter::Forget() {
 }
 
 const std::string& ScreenPainter::Glyph(const Cell& cell) const {
-  return glyphs_[cell.ch + (cell.line_drawing ? 256u : 0u)];
+  return glyphs_[GlyphIndex(cell)];
 }
 
 const ScreenPainter::Need& ScreenPainter::NeedOf(const Cell& cell) const {
-  const std::size_t glyph = cell.ch + (cell.line_drawing ? 256u : 0u);
-  return needs_[cell.attr][blank_[glyph] ? 1 : 0];
+  return needs_[cell.attr][blank_[GlyphIndex(cell)] ? 1 : 0];
 }
 
 bool ScreenPainter::Fits(const Need& need) const {
@@ -354,8 +353,8 @@ void ScreenPainter::Restore(const Known& known) {
 
 bool ScreenPainter::SameBlank(const Cell& cell, const Need& need) const {
   const Pen& pen = pens_[cell.attr];
-  return blank_[cell.ch + (cell.line_drawing ? 256u : 0u)] && pen.bg == need.pen.bg &&
-         pen.fg == need.pen.fg && pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
+  return blank_[GlyphIndex(cell)] && pen.bg == need.pen.bg && pen.fg == need.pen.fg &&
+         pen.bold == need.pen.bold && !pen.reverse && !pen.underline;
 }
 
 bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {

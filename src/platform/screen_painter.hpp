@@ -87,6 +87,10 @@ class ScreenPainter {
   const Need& NeedOf(const Cell& cell) const;
   bool Fits(const Need& need) const;  // the pen as it stands draws the cell right
   bool LooksAlike(const Cell& shown, const Cell& wanted) const;
+  // Where the cell's glyph stands in glyphs_ and blank_.
+  static std::size_t GlyphIndex(const Cell& cell) {
+    return cell.ch + (cell.line_drawing ? 256u : 0u);
+  }
   const std::string& Glyph(const Cell& cell) const;
   void SetPen(const Need& need);
   void AddSgr(const std::string& code);
