@@ -20,7 +20,7 @@ _taviro_value_kind() {
   local name letter kind rest
   while read -r name letter kind rest; do
     [[ -n $name ]] || continue
-    if [[ $1 == "$name" || $1 == "$letter" ]]; then
+    if [[ $1 == "$name" || ($letter != - && $1 == "$letter") ]]; then
       printf '%s %s\n' "$kind" "$rest"
       return 0
     fi

@@ -72,6 +72,7 @@ TEST(CompletionTest, OptionsTheirValuesAndDisks) {
       {"taviro ", everything, false},
       {"taviro --printer=pdf:x.pdf co", {"copie"}, false},
       {"taviro -- --", {}, false},
+      {"taviro - no", {"notes.txt"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
