@@ -94,7 +94,7 @@ TEST_F(InstalledProgramTest, VersionHelpExportAndManualPageFromTheInstalledTree)
 
   const ProgramRun help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  const std::string demo = fs::path(Installed(TAVIRO_DEMO_INSTALL_DIR)).lexically_normal();
+  const std::string demo = fs::canonical(Installed(TAVIRO_DEMO_INSTALL_DIR)).string();
   EXPECT_NE(help.out.find("\nDisques de démonstration : " + demo + "/\n"), std::string::npos)
       << help.out;
 

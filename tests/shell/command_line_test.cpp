@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "support/run_program.hpp"
@@ -57,7 +58,8 @@ TEST(CommandLineTest, HelpAndVersion) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome run = RunTaviro(dir, {help, "ignoré-après-l-aide"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, HelpText(std::string(TAVIRO_DEMO_DIR) + "/"));
+    // The demo folder as the program finds it, from its own path, links resolved.
+    EXPECT_EQ(run.out, HelpText(std::filesystem::canonical(TAVIRO_DEMO_DIR).string() + "/"));
     EXPECT_NE(run.out.find("--printer='pdf:|lp -d bureau'"), std::string::npos);
     EXPECT_NE(run.out.find("FAT12 ou FAT16"), std::string::npos);
   }
