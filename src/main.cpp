@@ -9,6 +9,7 @@
 #include "codepage/cp850.hpp"
 #include "export/export_command.hpp"
 #include "platform/ncurses_terminal.hpp"
+#include "platform/program_folder.hpp"
 #include "platform/real_clock.hpp"
 #include "shell/app.hpp"
 #include "shell/command_line.hpp"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[]) {
   }
   taviro::CommandLine& line = std::get<taviro::CommandLine>(parsed);
   if (line.action == taviro::CommandLine::Action::kHelp) {
-    std::cout << taviro::HelpText();
+    std::cout << taviro::HelpText(taviro::DemoDisksFolder());
     return 0;
   }
   if (line.action == taviro::CommandLine::Action::kVersion) {

@@ -1,5 +1,7 @@
 // mkdisk DESCRIPTION OUTDIR: writes the course disk described in DESCRIPTION (the text
-// format described in the README) into OUTDIR, which is created when missing.
+// format described in the README) into OUTDIR, which is created when missing. Installed,
+// it is taviro-mkdisk: its messages name it as it was called.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,13 +9,15 @@
 #include "disk_writer.hpp"
 
 int main(int argc, char** argv) {
+  const std::string name =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("mkdisk");
   if (argc != 3) {
-    std::cerr << "usage: mkdisk DESCRIPTION OUTDIR\n";
+    std::cerr << "usage: " << name << " DESCRIPTION OUTDIR\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
-    std::cerr << "mkdisk: cannot read " << argv[1] << "\n";
+    std::cerr << name << ": cannot read " << argv[1] << "\n";
     return 1;
   }
   std::ostringstream text;
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
     std::cerr << argv[1] << ": " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "mkdisk: " << e.what() << "\n";
+    std::cerr << name << ": " << e.what() << "\n";
     return 1;
   }
   return 0;

@@ -3,24 +3,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <array>
 #include <string>
 #include <vector>
+
+#include "platform/program_folder.hpp"
 
 namespace taviro {
 
 namespace {
-
-// The folder of the running program, from the kernel rather than argv[0], which a
-// caller chooses.
-std::string ProgramFolder() {
-  std::array<char, 4096> path{};
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return {};
-  const std::string program(path.data(), static_cast<std::size_t>(length));
-  const std::size_t slash = program.rfind('/');
-  return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
 
 bool Exists(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0;
@@ -29,14 +19,13 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 void* ModuleEntry(const std::string& name, const char* symbol, std::string& error) {
-  const std::string folder = ProgramFolder();
-  if (folder.empty()) {
+  const std::vector<std::string> folders = ModuleFolders();
+  if (folders.empty()) {
     error = "le module " + name + " manque : le dossier du programme est introuvable";
     return nullptr;
   }
-  const std::vector<std::string> candidates = {folder + "/" + name,
-                                               folder + "/../lib/taviro/" + name};
-  for (const std::string& path : candidates) {
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + name;
     if (!Exists(path)) continue;
     // Never unloaded: the libraries it brings keep caches and threads' data for the run.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

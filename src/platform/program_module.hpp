@@ -9,8 +9,8 @@
 namespace taviro {
 
 // The entry point `symbol` of the module file `name`, looked for in the program's own
-// folder, then in ../lib/taviro from it; null when the module cannot be found or loaded
-// or lacks the entry point, with the French reason in `error`.
+// folder, then in the installed modules' folder (ModuleFolders); null when the module
+// cannot be found or loaded or lacks the entry point, with the French reason in `error`.
 void* ModuleEntry(const std::string& name, const char* symbol, std::string& error);
 
 // The same, as the function type the entry point has.

@@ -14,6 +14,15 @@ namespace {
 constexpr int kExportOption = 256;
 constexpr int kSeparatorOption = 257;
 
+constexpr option kOptions[] = {
+    {"printer", required_argument, nullptr, 'p'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"export", required_argument, nullptr, kExportOption},
+    {"separator", required_argument, nullptr, kSeparatorOption},
+    {nullptr, 0, nullptr, 0},
+};
+
 UsageError Refused(const std::string& argument, const std::string& reason) {
   return {"« " + argument + " » : " + reason};
 }
@@ -30,14 +39,6 @@ std::string RefusedOption(int argc, char* const argv[]) {
 }  // namespace
 
 std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const argv[]) {
-  static const option kOptions[] = {
-      {"printer", required_argument, nullptr, 'p'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {"export", required_argument, nullptr, kExportOption},
-      {"separator", required_argument, nullptr, kSeparatorOption},
-      {nullptr, 0, nullptr, 0},
-  };
   CommandLine line;
   std::optional<std::string> export_file;
   std::optional<std::string> separator;
@@ -106,7 +107,17 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
   return line;
 }
 
-std::string HelpText() {
+std::vector<std::string> LongOptionNames() {
+  std::vector<std::string> names;
+  for (const option& o : kOptions) {
+    if (o.name != nullptr) names.emplace_back(o.name);
+  }
+  return names;
+}
+
+std::string HelpText(const std::string& demo_folder) {
+  const std::string demo =
+      demo_folder.empty() ? "" : "Disques de démonstration : " + demo_folder + "\n";
   return R"(Usage : taviro [OPTION]... [DISQUE]...
 Affiche et imprime les résultats des élèves du cours de lecture KOVA.
 
@@ -114,23 +125,26 @@ Options :
   -p, --printer=DEST  où vont les pages imprimées (par défaut : le fichier LPT1
                       du dossier courant, au format raw)
       --export=FICHIER
-                      lit les DISQUEs sans ouvrir l'écran et écrit les résultats
-                      de tous les élèves dans FICHIER : un classeur .xlsx, ou des
-                      fichiers .csv à côté de lui (classe.csv donne
-                      classe-eleves.csv, classe-T.csv ... classe-moyennes.csv)
-      --separator=CAR le séparateur des fichiers .csv : ',' (par défaut, avec le
-                      point décimal), ';' ou une tabulation (virgule décimale)
+                      lit les DISQUEs sans ouvrir l'écran et écrit les
+                      résultats de tous les élèves dans FICHIER : un classeur
+                      .xlsx, ou des fichiers .csv à côté de lui (classe.csv
+                      donne classe-eleves.csv, classe-T.csv ...
+                      classe-moyennes.csv)
+      --separator=CAR le séparateur des fichiers .csv : ',' (par défaut, avec
+                      le point décimal), ';' ou une tabulation (virgule
+                      décimale)
   -h, --help          affiche cette aide et quitte
   -V, --version       affiche la version et quitte
 
-DISQUE est un dossier (copie d'une disquette, disquette ou clé USB montée), une
-image de disquette FAT12 ou FAT16, ou un périphérique qui porte un tel système de
-fichiers (lu avec mtools, jamais modifié). Les disques sont lus dans l'ordre, sans
-question. Sans DISQUE, le dossier courant est le disque, et TAVIRO demande chaque
-disquette.
-
-DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande lancée
-par /bin/sh -c, une fois par impression. FORMAT est :
+DISQUE est un dossier (copie d'une disquette, disquette ou clé USB montée),
+une image de disquette FAT12 ou FAT16, ou un périphérique qui porte un tel
+système de fichiers (lu avec mtools, jamais modifié). Les disques sont lus
+dans l'ordre, sans question. Sans DISQUE, le dossier courant est le disque, et
+TAVIRO demande chaque disquette.
+)" + demo +
+         R"(
+DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande
+lancée par /bin/sh -c, une fois par impression. FORMAT est :
   raw   les octets de l'imprimante, tels quels (par défaut) ;
   text  les pages en texte UTF-8, un saut de page à chaque éjection ;
   pdf   un document A4, deux pages d'écran par feuille.

@@ -28,8 +28,13 @@ struct UsageError {
 
 std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const argv[]);
 
-// The texts of --help and --version (UTF-8).
-std::string HelpText();
+// The names of the long options: the manual page, --help and the shell completion give
+// each of them.
+std::vector<std::string> LongOptionNames();
+
+// The texts of --help, which names the folder of the demo disks when there is one, and
+// --version (UTF-8).
+std::string HelpText(const std::string& demo_folder);
 std::string VersionText();
 
 }  // namespace taviro

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -55,9 +58,18 @@ TEST(CommandLineTest, HelpAndVersion) {
   for (const char* help : {"--help", "-h"}) {
     const Outcome run = RunTaviro(dir, {help, "ignoré-après-l-aide"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, HelpText());
+    // The demo folder as the program finds it, from its own path, links resolved.
+    EXPECT_EQ(run.out, HelpText(std::filesystem::canonical(TAVIRO_DEMO_DIR).string() + "/"));
     EXPECT_NE(run.out.find("--printer='pdf:|lp -d bureau'"), std::string::npos);
     EXPECT_NE(run.out.find("FAT12 ou FAT16"), std::string::npos);
+  }
+  // Every line fits an 80-column terminal without wrapping, with the longest demo folder
+  // a package gives.
+  std::istringstream help(HelpText("/usr/share/doc/taviro/demo/"));
+  for (std::string line; std::getline(help, line);) {
+    std::size_t columns = 0;
+    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LT(columns, 80u) << line;
   }
   const Outcome version = RunTaviro(dir, {"--version"});
   EXPECT_EQ(version.status, 0);

@@ -1,0 +1,86 @@
+// The bash completion of taviro (completion/taviro.bash), run by bash with
+// bash-completion's helpers on command lines as readline splits them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_program.hpp"
+#include "support/temp_dir.hpp"
+#include "support/tmux_session.hpp"
+
+namespace taviro {
+namespace {
+
+struct Completion {
+  std::vector<std::string> candidates;  // sorted
+  bool nospace = false;
+};
+
+// What Tab at the end of the line offers, in the folder.
+Completion Complete(const testing::TempDir& folder, const std::string& line) {
+  const testing::TempDir outputs;
+  const testing::ProgramRun run = testing::RunProgram(
+      outputs, {"bash", std::string(TAVIRO_SOURCE_DIR) + "/tests/install/complete_line.bash",
+                std::string(TAVIRO_SOURCE_DIR) + "/completion/taviro.bash", folder.path(), line});
+  EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
+  EXPECT_EQ(run.err, "") << line;
+  Completion completion;
+  for (const std::string& candidate : testing::Lines(run.out)) {
+    if (candidate == "nospace") {
+      completion.nospace = true;
+    } else if (!candidate.empty()) {
+      completion.candidates.push_back(candidate);
+    }
+  }
+  std::sort(completion.candidates.begin(), completion.candidates.end());
+  return completion;
+}
+
+TEST(CompletionTest, OptionsTheirValuesAndDisks) {
+  testing::TempDir folder;
+  for (const char* name : {"classe.csv", "classe.xlsx", "disque.img", "notes.txt"}) {
+    folder.Write(name, "");
+  }
+  std::filesystem::create_directory(folder.File("copie"));
+  const std::vector<std::string> everything = {"classe.csv", "classe.xlsx", "copie", "disque.img",
+                                               "notes.txt"};
+  struct Case {
+    std::string line;
+    std::vector<std::string> candidates;
+    bool nospace;
+  };
+  const Case cases[] = {
+      // Options: a value follows "=" at once.
+      {"taviro --pri", {"--printer="}, true},
+      {"taviro disque.img --ver", {"--version"}, false},
+      {"taviro --export=a.xlsx --sep", {"--separator="}, true},
+      // Destinations: the format, then a file; a file alone is raw.
+      {"taviro --printer=", {"pdf:", "raw:", "text:"}, true},
+      {"taviro -p p", {"pdf:"}, true},
+      {"taviro --printer=pdf:", everything, false},
+      {"taviro --printer=text:no", {"notes.txt"}, false},
+      {"taviro -p raw:cl", {"classe.csv", "classe.xlsx"}, false},
+      {"taviro --printer=not", {"notes.txt"}, false},
+      // The export: workbooks, CSV files and folders; the separators as they are typed.
+      {"taviro --export=", {"classe.csv", "classe.xlsx", "copie"}, false},
+      {"taviro --export ", {"classe.csv", "classe.xlsx", "copie"}, false},
+      {"taviro --export=a.csv --separator=", {"$'\\t'", ",", "\\;"}, false},
+      // DISKs: files and folders, after options too, and only them after --.
+      {"taviro ", everything, false},
+      {"taviro --printer=pdf:x.pdf co", {"copie"}, false},
+      {"taviro -- --", {}, false},
+      {"taviro - no", {"notes.txt"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Completion completion = Complete(folder, c.line);
+    EXPECT_EQ(completion.candidates, c.candidates);
+    EXPECT_EQ(completion.nospace, c.nospace);
+  }
+}
+
+}  // namespace
+}  // namespace taviro
