@@ -174,6 +174,20 @@ TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted)
   EXPECT_EQ(testing::AttrAt(back, 7, 40), t.Colour(5));
 }
 
+// A printer command may write on the terminal: after each report the terminal forgets
+// what it shows and the next screen goes out whole. Other printers leave it alone.
+TEST(MainLoopTest, AfterAReportToAPrinterCommandTheScreenIsSentWhole) {
+  for (const bool command : {false, true}) {
+    TestApp t;
+    t.app.printer_is_command = command;
+    t.terminal.Type({'o', 'f', 'e'});  // Options > Filtre > Enlever
+    t.terminal.Type(key::kEsc);        // closes Options
+    TypeExit(t);
+    MainLoop(t.app);
+    EXPECT_EQ(t.terminal.whole_repaints, command ? 1 : 0);
+  }
+}
+
 TEST(MainLoopTest, KeysTypedWhileACommandRanAreDropped) {
   TestApp t;
   t.terminal.Type({'o', 'f', 'e'});  // Options > Filtre > Enlever: one second's message
