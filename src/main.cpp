@@ -66,6 +66,7 @@ int main(int argc, char* argv[]) {
     taviro::RealClock clock;
     taviro::App app(terminal, clock, *printer.port);
     app.disks = std::move(line.disks);
+    app.printer_is_command = line.printer.command;
     app.ui.monochrome = terminal.monochrome();
     try {
       taviro::RunProgram(app);
@@ -81,6 +82,8 @@ int main(int argc, char* argv[]) {
     return 0;
   } catch (const taviro::LeaveRequested&) {
     return 0;
+  } catch (const taviro::TerminalGone&) {
+    return kFailureStatus;  // said on standard error already
   } catch (const std::exception& e) {
     return Failure(e.what());
   }

@@ -78,10 +78,13 @@ struct SeriesCBlock {
   bool operator==(const SeriesCBlock&) const = default;
 };
 
+// The year of birth is stored as the year minus 1900, in one byte: 1900 to 2155.
+inline constexpr int kBirthYearBase = 1900;
+
 struct Student {
   std::string name;  // exactly 30 CP850 bytes: surname 1-15, first name 16-30
   char sex = 'M';
-  std::uint8_t birth_year = 0;  // year minus 1900
+  std::uint8_t birth_year = 0;  // year minus kBirthYearBase
   std::uint8_t csp = 0;
   std::uint8_t school_level = 0;
   // Series E spelling tolerance; a student without series E sessions keeps true.

@@ -96,6 +96,8 @@ void ShowHelp(Ui& ui, const HelpPage& page) {
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) + 1 < height - 1; ++i) {
     screen.FastWrite(lines[i], box.top + 1 + static_cast<int>(i), box.left + 2, attr);
   }
+  // Over a pick list too, Ctrl-Z suspends here.
+  const CtrlZKeyScope ctrl_z(ui, false);
   for (;;) {
     ui.Present();
     // The mouse is the terminal's here: its text can be selected and copied.

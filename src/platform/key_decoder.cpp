@@ -72,6 +72,12 @@ std::optional<KeyCode> DecodeKey(int status, std::uint32_t value) {
   return std::nullopt;
 }
 
+TerminalKeyAction TerminalActionOf(KeyCode key, bool ctrl_z_is_key) {
+  if (key == key::Ctrl('z') && !ctrl_z_is_key) return TerminalKeyAction::kSuspend;
+  if (key == key::Ctrl('l')) return TerminalKeyAction::kRepaint;
+  return TerminalKeyAction::kNone;
+}
+
 unsigned long MouseButtonsWanted() {
   return BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 }

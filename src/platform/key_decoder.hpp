@@ -14,6 +14,13 @@ namespace taviro {
 // 850 lacks and for keys the PC has no code for.
 std::optional<KeyCode> DecodeKey(int status, std::uint32_t value);
 
+// What the terminal does itself with a key the program would read, as full-screen
+// programs do: Ctrl-Z suspends the program (except where it is a key of the place
+// reading keys: the pick lists move down with it), Ctrl-L draws the whole screen again.
+// The program never sees those keys.
+enum class TerminalKeyAction { kNone, kSuspend, kRepaint };
+TerminalKeyAction TerminalActionOf(KeyCode key, bool ctrl_z_is_key);
+
 // The mouse buttons ncurses reports to ask for: clicks, double clicks and the wheel.
 unsigned long MouseButtonsWanted();
 // A mouse event as getmouse gives it (the button state and the 0-based cell) as a mouse

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.hpp"
 #include "platform/key_sequences.hpp"
 
 // Last: curses.h defines macros (erase, refresh, ...) that would clash with the
@@ -167,22 +167,32 @@ TerminalCodes CodesOfTheTerminal() {
   return codes;
 }
 
-// Writes the bytes whole to the terminal, however the writes come back.
-void WriteToTerminal(const std::string& bytes) {
+// What the program says on standard error when its terminal has gone (hung up, or its
+// input ended): written from a signal handler too, so made before.
+constexpr std::string_view kTerminalGone =
+    "taviro : le clavier ne répond plus (l'entrée du terminal est fermée)\n";
+
+// Writes the bytes whole, however the writes come back: one write unless the system
+// takes fewer bytes. Safe in a signal handler.
+void WriteWhole(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written > 0) {
       done += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+      pollfd ready{fd, POLLOUT, 0};
       ::poll(&ready, 1, -1);
     } else {
       return;  // the terminal is gone: the key reads will say so
     }
   }
+}
+
+void WriteToTerminal(const std::string& bytes) {
+  WriteWhole(STDOUT_FILENO, bytes);
 }
 
 }  // namespace
@@ -197,15 +207,37 @@ struct TerminalSignals {
     endwin();
   }
 
+  // Once, whichever comes first of the hang-up and the key reads that fail.
+  static void ReportGone(NcursesTerminal& terminal) {
+    if (terminal.gone_reported_) return;
+    terminal.gone_reported_ = 1;
+    WriteWhole(STDERR_FILENO, kTerminalGone);
+  }
+
   // SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals: restore, then die of the
   // same signal with its default action (installed with SA_RESETHAND and SA_NODEFER).
+  // A hang-up says that the terminal has gone.
   static void OnDeadlySignal(int sig) {
     LeaveScreen();
+    if (sig == SIGHUP && live_terminal != nullptr) ReportGone(*live_terminal);
     std::raise(sig);
   }
 
-  // SIGTSTP from outside (Ctrl-Z is a key in raw mode): leave the screen, stop, and
-  // have the screen repainted once the program continues.
+  // The key reads found the terminal gone: the same words as at a hang-up, which cannot
+  // come in between.
+  static void ReadsFailed(NcursesTerminal& terminal) {
+    terminal.Restore();
+    sigset_t hang_up;
+    sigset_t previous_mask;
+    sigemptyset(&hang_up);
+    sigaddset(&hang_up, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hang_up, &previous_mask);
+    ReportGone(terminal);
+    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+  }
+
+  // SIGTSTP, from outside or sent by the terminal itself at Ctrl-Z (a key in raw mode):
+  // leave the screen, stop, and have the screen repainted once the program continues.
   static void OnStop(int) {
     const int saved_errno = errno;
     NcursesTerminal* terminal = live_terminal;
@@ -402,6 +434,35 @@ void NcursesTerminal::RepaintIfResumed() {
   Paint();
 }
 
+void NcursesTerminal::PaintWhole() {
+  if (!active_) return;
+  RefreshWhole();
+  Paint();
+}
+
+void NcursesTerminal::Suspend() {
+  if (!active_) return;
+  // The whole job, as the terminal's own Ctrl-Z: a shell script that started the program
+  // stops with it, and the shell takes the terminal back. Without a shell that controls
+  // jobs the stop does not happen and the screen is only drawn again.
+  ::kill(0, SIGTSTP);
+  RepaintIfResumed();
+}
+
+void NcursesTerminal::Act(TerminalKeyAction action) {
+  if (action == TerminalKeyAction::kSuspend) Suspend();
+  if (action == TerminalKeyAction::kRepaint) PaintWhole();
+}
+
+void NcursesTerminal::ActOnOwnKeys() {
+  while (!typed_.empty()) {
+    const TerminalKeyAction action = TerminalActionOf(typed_.front(), ctrl_z_is_key_);
+    if (action == TerminalKeyAction::kNone) return;
+    typed_.pop_front();
+    Act(action);
+  }
+}
+
 void NcursesTerminal::Present(const ScreenCells& cells) {
   cells_ = cells;
   // ncurses learns of a resize only when it reads: look now, so that a long run that
@@ -411,7 +472,12 @@ void NcursesTerminal::Present(const ScreenCells& cells) {
     }
   }
   RepaintIfResumed();
+  if (repaint_whole_ && active_) {
+    repaint_whole_ = false;
+    RefreshWhole();
+  }
   Paint();
+  ActOnOwnKeys();
 }
 
 bool NcursesTerminal::Fetch(bool wait) {
@@ -423,7 +489,8 @@ bool NcursesTerminal::Fetch(bool wait) {
     // A signal makes a blocking read give up now and then; only an input that has
     // ended (the terminal is gone) fails again and again, and waiting on would spin.
     if (wait && ++failed_reads_ >= kMaxFailedReads) {
-      throw std::runtime_error("le clavier ne répond plus (l'entrée du terminal est fermée)");
+      TerminalSignals::ReadsFailed(*this);
+      throw TerminalGone();
     }
     return false;
   }
@@ -448,12 +515,14 @@ bool NcursesTerminal::Fetch(bool wait) {
     throw LeaveRequested();
   }
   if (key && LargeEnough()) typed_.push_back(*key);
+  // The notice drops the keys, but suspends and repaints as the screen does.
+  if (key && !LargeEnough()) Act(TerminalActionOf(*key, false));
   return true;
 }
 
 KeyCode NcursesTerminal::ReadKey() {
   if (!active_) throw std::logic_error("key read after the terminal was restored");
-  while (typed_.empty()) Fetch(true);
+  for (ActOnOwnKeys(); typed_.empty(); ActOnOwnKeys()) Fetch(true);
   const KeyCode key = typed_.front();
   typed_.pop_front();
   return key;
@@ -464,12 +533,17 @@ bool NcursesTerminal::KeyWaiting() {
     while (Fetch(false)) {
     }
   }
+  ActOnOwnKeys();
   return !typed_.empty();
 }
 
 void NcursesTerminal::DropTypedKeys() {
   KeyWaiting();
-  typed_.clear();
+  // Ctrl-Z and Ctrl-L typed ahead still act: they do not depend on the screen they were
+  // typed at.
+  std::deque<KeyCode> dropped;
+  dropped.swap(typed_);
+  for (const KeyCode key : dropped) Act(TerminalActionOf(key, ctrl_z_is_key_));
 }
 
 void NcursesTerminal::WantMouse(bool wanted) {

@@ -11,15 +11,23 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/colour_map.hpp"
+#include "platform/key_decoder.hpp"
 #include "platform/screen_painter.hpp"
 #include "platform/terminal.hpp"
 
 struct screen;  // ncurses' SCREEN
 
 namespace taviro {
+
+// Thrown when the terminal has gone (its input ended): the terminal is restored and has
+// said so on standard error already; the program ends with status 1.
+struct TerminalGone : std::runtime_error {
+  TerminalGone() : std::runtime_error("the terminal has gone") {}
+};
 
 // The signals the terminal takes over while it runs.
 inline constexpr std::size_t kHandledSignals = 10;
@@ -38,12 +46,15 @@ class NcursesTerminal : public Terminal {
   // Shows the cells, or a notice while the terminal is smaller than 80 x 25.
   void Present(const ScreenCells& cells) override;
   // Keys typed while the notice shows are dropped: the user cannot see what they do.
-  // Throws std::runtime_error when the input has ended (the terminal is gone).
+  // Throws TerminalGone when the input has ended (the terminal is gone), once the
+  // terminal is restored and standard error told.
   KeyCode ReadKey() override;
   bool KeyWaiting() override;
   void DropTypedKeys() override;
   void Beep() override;
   void WantMouse(bool wanted) override;
+  void CtrlZIsAKey(bool is_key) override { ctrl_z_is_key_ = is_key; }
+  void RepaintWhole() override { repaint_whole_ = true; }
 
   // True for a terminal without colours, or when NO_COLOR is set: the program then uses
   // its monochrome colour set.
@@ -72,6 +83,14 @@ class NcursesTerminal : public Terminal {
   // was read (no input, or the read was interrupted).
   bool Fetch(bool wait);
   void RepaintIfResumed();
+  // Ctrl-Z and Ctrl-L at the front of the typed keys: acted on and taken away, so that
+  // the program reads the key after them.
+  void ActOnOwnKeys();
+  void Act(TerminalKeyAction action);
+  // Stops the program's job as the terminal's own Ctrl-Z would, through the handler of
+  // a stop from outside: the screen is left, and drawn whole again on continuing.
+  void Suspend();
+  void PaintWhole();
 
   ::screen* screen_ = nullptr;
   ColourMode mode_ = ColourMode::kMonochrome;
@@ -84,11 +103,14 @@ class NcursesTerminal : public Terminal {
   ScreenCells cells_{};
   bool notice_shown_ = false;
   bool mouse_on_ = false;
+  bool ctrl_z_is_key_ = false;
+  bool repaint_whole_ = false;
   std::deque<KeyCode> typed_;
   int failed_reads_ = 0;
   // Written by the signal handlers.
-  volatile std::sig_atomic_t active_ = 0;   // ncurses is running
-  volatile std::sig_atomic_t resumed_ = 0;  // back from a stop: repaint everything
+  volatile std::sig_atomic_t active_ = 0;         // ncurses is running
+  volatile std::sig_atomic_t resumed_ = 0;        // back from a stop: repaint everything
+  volatile std::sig_atomic_t gone_reported_ = 0;  // standard error told the terminal has gone
   std::array<struct sigaction, kHandledSignals> previous_actions_{};
 };
 

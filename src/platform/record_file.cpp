@@ -18,19 +18,6 @@ struct OpenedFile {
   off_t size = 0;
 };
 
-// Opens without blocking (a FIFO would otherwise wait for a writer) and keeps the
-// descriptor only for a regular file.
-std::optional<OpenedFile> OpenRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return OpenedFile{fd, info.st_size};
-}
-
 // proc and sysfs show the kernel's state as regular files whose bytes are made as they
 // are read (a process environment, the processor's description): no data file lies
 // there, whatever its name or a link says.
@@ -39,6 +26,19 @@ bool OnPseudoFileSystem(int fd) {
   if (::fstatfs(fd, &fs) != 0) return true;  // refused as a failed read would be
   const auto type = static_cast<unsigned long>(fs.f_type);
   return type == PROC_SUPER_MAGIC || type == SYSFS_MAGIC;
+}
+
+// Opens without blocking (a FIFO would otherwise wait for a writer) and keeps the
+// descriptor only for a regular file away from proc and sysfs.
+std::optional<OpenedFile> OpenRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || OnPseudoFileSystem(fd)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return OpenedFile{fd, info.st_size};
 }
 
 }  // namespace
@@ -52,10 +52,6 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
   const std::optional<OpenedFile> file = OpenRegularFile(path);
   if (!file) return std::nullopt;
   const int fd = file->fd;
-  if (OnPseudoFileSystem(fd)) {
-    ::close(fd);
-    return std::nullopt;
-  }
   std::vector<std::uint8_t> bytes(limit);
   std::size_t filled = 0;
   while (filled < limit) {

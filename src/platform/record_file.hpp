@@ -20,7 +20,8 @@ std::optional<std::vector<std::uint8_t>> ReadRecordFile(const std::string& path,
 // The same for at most `limit` bytes.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit);
 
-// True when the path names a regular file that can be opened for reading.
+// True when the path names a regular file that can be opened for reading, away from
+// proc and sysfs.
 bool IsReadableFile(const std::string& path);
 
 }  // namespace taviro

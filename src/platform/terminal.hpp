@@ -90,6 +90,12 @@ class Terminal {
   // Reads and drops every key typed before the program asked, and only those.
   virtual void DropTypedKeys() = 0;
   virtual void Beep() = 0;
+  // Whether Ctrl-Z is a key of the place that reads keys now (the pick lists move down
+  // with it). Elsewhere the real terminal takes it to suspend the program.
+  virtual void CtrlZIsAKey(bool /*is_key*/) {}
+  // Forgets what the terminal shows: the next screen presented is sent whole. After a
+  // program of the user's that may have written on it (a printer command).
+  virtual void RepaintWhole() {}
 };
 
 class Clock {

@@ -37,8 +37,19 @@ std::string Bounds(int lo, int hi) {
   return std::to_string(lo) + ".." + std::to_string(hi);
 }
 
-std::string RangeText(const Range& range) {
-  return range.lo == range.hi ? std::to_string(range.lo) : Bounds(range.lo, range.hi);
+constexpr IntervalCriterion kYearCriterion{5, kBirthYearBase, kBirthYearBase + 255, kBirthYearBase,
+                                           4};
+constexpr IntervalCriterion kCspCriterion{6, 1, 9, 0, 2};
+constexpr IntervalCriterion kLevelCriterion{7, 1, 5, 0, 2};
+
+// Both bounds, as typed.
+std::string BoundsText(const Range& range, const IntervalCriterion& criterion) {
+  return Bounds(range.lo + criterion.offset, range.hi + criterion.offset);
+}
+
+std::string RangeText(const Range& range, const IntervalCriterion& criterion) {
+  return range.lo == range.hi ? std::to_string(range.lo + criterion.offset)
+                              : BoundsText(range, criterion);
 }
 
 void WriteValue(Ui& ui, int code, std::string_view text, bool padded) {
@@ -65,9 +76,9 @@ void EditCriteria(const SampleContext& context) {
   WriteValue(ui, 2, ChosenNameText(selection), false);
   WriteValue(ui, 3, OuiNon(selection.sample_switch), false);
   WriteValue(ui, 4, SexText(selection), false);
-  WriteValue(ui, 5, Bounds(selection.year.lo, selection.year.hi), false);
-  WriteValue(ui, 6, Bounds(selection.csp.lo, selection.csp.hi), false);
-  WriteValue(ui, 7, Bounds(selection.level.lo, selection.level.hi), false);
+  WriteValue(ui, 5, BoundsText(selection.year, kYearCriterion), false);
+  WriteValue(ui, 6, BoundsText(selection.csp, kCspCriterion), false);
+  WriteValue(ui, 7, BoundsText(selection.level, kLevelCriterion), false);
 
   for (;;) {
     const HelpScope help(ui, MenuHelp());
@@ -112,13 +123,13 @@ void EditCriterion(const SampleContext& context, int code) {
       break;
     }
     case 5:
-      shown = EditRange(context, selection.year, 5, 0, 99);
+      shown = EditRange(context, selection.year, kYearCriterion);
       break;
     case 6:
-      shown = EditRange(context, selection.csp, 6, 1, 9);
+      shown = EditRange(context, selection.csp, kCspCriterion);
       break;
     case 7:
-      shown = EditRange(context, selection.level, 7, 1, 5);
+      shown = EditRange(context, selection.level, kLevelCriterion);
       break;
     default:
       return;
@@ -126,53 +137,61 @@ void EditCriterion(const SampleContext& context, int code) {
   WriteValue(ui, code, shown, true);
 }
 
-std::string EditRange(const SampleContext& context, Range& range, int base_row, int lowest,
-                      int highest) {
+std::string EditRange(const SampleContext& context, Range& range,
+                      const IntervalCriterion& criterion) {
   Ui& ui = context.ui;
   Menu& menu = context.value_or_interval_menu;
+  const int base_row = criterion.base_row;
+  const int highest = criterion.highest;
+  const int offset = criterion.offset;
   menu.MoveBox(29, base_row + 3);
   const MenuResult choice = [&] {
     const HelpScope help(ui, MenuHelp());
     return menu.Choose(ui);
   }();
   if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
-    const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, 73, base_row + 5}, false);
+    // The prompts take columns 51 to 69; the field, one blank and the frame follow.
+    const int right = 71 + criterion.digits;
+    const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, right, base_row + 5}, false);
     const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
     auto frame = [&](int lo) {
       ui.screen.DrawFrame(layout.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
                           ui.Colour(4));
     };
-    frame(lowest);
+    frame(criterion.lowest);
 
     auto field = [&](const char* prompt) {
-      return NumberField{Cp(prompt), base_row + 4, 51, 2, ui.Colour(1), ui.Colour(2)};
+      return NumberField{Cp(prompt),       base_row + 4, 51,
+                         criterion.digits, ui.Colour(1), ui.Colour(2)};
     };
+    auto stored = [&](long typed) { return static_cast<std::uint8_t>(typed - offset); };
     const HelpScope number_help(ui, NumberHelp());
     if (choice.code == 1) {
-      const ReadResult<long> value =
-          ReadInteger(ui, field("Nouvelle valeur : "), lowest, highest, range.lo);
+      const ReadResult<long> value = ReadInteger(ui, field("Nouvelle valeur : "), criterion.lowest,
+                                                 highest, range.lo + offset);
       if (!value.escaped) {
-        range.lo = static_cast<std::uint8_t>(value.value);
+        range.lo = stored(value.value);
         range.hi = range.lo;
       }
     } else {
-      const ReadResult<long> lower =
-          ReadInteger(ui, field("Borne inférieure : "), lowest, highest, range.lo);
+      const ReadResult<long> lower = ReadInteger(ui, field("Borne inférieure : "), criterion.lowest,
+                                                 highest, range.lo + offset);
       if (!lower.escaped) {
-        range.lo = static_cast<std::uint8_t>(lower.value);
-        frame(range.lo);
+        range.lo = stored(lower.value);
+        frame(range.lo + offset);
         // Once the lower bound is taken, Esc cannot leave the upper one unset.
         const HelpScope upper_help(ui, UpperBoundHelp());
         ReadResult<long> upper;
         do {
-          upper = ReadInteger(ui, field("Borne supérieure : "), range.lo, highest, range.hi);
+          upper = ReadInteger(ui, field("Borne supérieure : "), range.lo + offset, highest,
+                              range.hi + offset);
         } while (upper.escaped);
-        range.hi = static_cast<std::uint8_t>(upper.value);
+        range.hi = stored(upper.value);
       }
     }
     CloseWindow(ui, window);
   }
-  const std::string shown = RangeText(range);
+  const std::string shown = RangeText(range, criterion);
   menu.Erase(ui, false);
   return shown;
 }

@@ -41,7 +41,7 @@ struct Selection {
   std::optional<std::size_t> chosen_individual;  // index into StudentData::students
   bool sample_switch = false;
   char sex = kAnySex;
-  Range year{0, 99};
+  Range year{0, 255};  // as birth_year: every year a file can hold, 1900 to 2155
   Range csp{1, 9};
   Range level{1, 5};
   int filter = kNoFilter;  // 2 to 13, or 14 for none

@@ -63,6 +63,9 @@ struct App {
 
   Ui ui;
   PrinterPort& printer_port;
+  // The printer is a command of the user's: it may write on the terminal, which is then
+  // drawn whole after each report.
+  bool printer_is_command = false;
   Paths paths;
   // The disks named on the command line; none: the disk in the drive, at a prompt.
   std::vector<std::unique_ptr<Disk>> disks;

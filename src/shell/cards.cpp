@@ -47,7 +47,7 @@ void SampleDescription(App& app) {
   w.Label(7, 4, "Sexe :");
   w.Value(7, 11, SexLabel(sel.sex));
   w.Label(8, 4, "Année de naissance :");
-  w.Value(8, 25, RangeText(sel.year, 1900));
+  w.Value(8, 25, RangeText(sel.year, kBirthYearBase));
   w.Label(9, 4, "CSP  :");
   w.Value(9, 11, RangeText(sel.csp, 0));
   w.Label(10, 4, "Niveau scolaire :");
@@ -84,7 +84,7 @@ void StudentCard(App& app) {
   w.Label(12, 4, "Sexe   :");
   w.Value(12, 13, Cp(s->sex == 'M' ? "masculin" : "féminin"));
   w.Label(13, 4, "Année de naissance :");
-  w.Value(13, 25, std::to_string(s->birth_year + 1900));
+  w.Value(13, 25, std::to_string(s->birth_year + kBirthYearBase));
   w.Label(14, 4, "Csp    :");
   w.Value(14, 13, std::to_string(s->csp));
   w.Label(15, 4, "Niveau scolaire :");

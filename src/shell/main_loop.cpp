@@ -19,10 +19,11 @@ namespace {
 constexpr int kLoadingCode = 1;  // " Fichiers "
 
 // What the command printed is one report: a destination that takes whole documents
-// (a PDF, a command) gets it now.
+// (a PDF, a command) gets it now. A printer command has ended by then.
 void EndReport(App& app) {
   StalledPrinterWait wait(app.ui, nullptr);
   const std::string cause = app.printer_port.EndReport(wait);
+  if (app.printer_is_command) app.ui.terminal.RepaintWhole();
   if (!cause.empty()) ShowPrinterError(app.ui, cause);
 }
 

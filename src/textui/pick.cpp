@@ -172,6 +172,7 @@ class PickWindow {
 PickResult Pick(Ui& ui, const PickRequest& request, int current, int first) {
   if (request.count < 1 || !request.item_text) return {true, false, current, first};
   const MouseScope mouse(ui, true);
+  const CtrlZKeyScope ctrl_z(ui, true);  // one item down
 
   // Only as many rows as there are items, within the rectangle given.
   const int border = request.framed ? 1 : 0;

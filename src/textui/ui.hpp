@@ -40,11 +40,12 @@ struct Ui {
   std::uint8_t startup_attr = 0x07;  // restored at the end and by the fatal stop
   const HelpPage* help = nullptr;    // the help of the place waiting for a key, if any
   HelpShower show_help = nullptr;
-  bool mouse_wanted = false;  // the place waiting for a key uses the mouse
+  bool mouse_wanted = false;   // the place waiting for a key uses the mouse
+  bool ctrl_z_is_key = false;  // the place reading keys reads Ctrl-Z (else it suspends)
 
   std::uint8_t Colour(int n) const { return colours[static_cast<std::size_t>(n)]; }
 
-  void Present() { terminal.Present(screen.cells()); }
+  void Present() { Keys().Present(screen.cells()); }
   // Presents the screen, then blocks for one key.
   // F1 where a help page is set shows it and reads on: F1 is never the key read there.
   KeyCode ReadKeyCode() {
@@ -56,13 +57,20 @@ struct Ui {
       show_help(*this, *help);
     }
   }
-  bool KeyPressed() { return terminal.KeyWaiting(); }
-  void DropTypedKeys() { terminal.DropTypedKeys(); }
+  bool KeyPressed() { return Keys().KeyWaiting(); }
+  void DropTypedKeys() { Keys().DropTypedKeys(); }
   void Delay(int ms) {
     Present();
     clock.Delay(ms);
   }
   void Beep() { terminal.Beep(); }
+
+ private:
+  // The terminal, told first what Ctrl-Z is at the place reading keys.
+  Terminal& Keys() {
+    terminal.CtrlZIsAKey(ctrl_z_is_key);
+    return terminal;
+  }
 };
 
 // Sets the help page for as long as it lives, and then the one before it again.
@@ -78,19 +86,24 @@ class HelpScope {
   const HelpPage* previous_;
 };
 
-// Says for as long as it lives whether the place reading keys uses the mouse.
-class MouseScope {
+// Sets a flag of the Ui for as long as it lives, and then its value before again.
+template <bool Ui::*Flag>
+class UiFlagScope {
  public:
-  MouseScope(Ui& ui, bool wanted) : ui_(ui), previous_(ui.mouse_wanted) {
-    ui.mouse_wanted = wanted;
-  }
-  ~MouseScope() { ui_.mouse_wanted = previous_; }
-  MouseScope(const MouseScope&) = delete;
-  MouseScope& operator=(const MouseScope&) = delete;
+  UiFlagScope(Ui& ui, bool value) : ui_(ui), previous_(ui.*Flag) { ui.*Flag = value; }
+  ~UiFlagScope() { ui_.*Flag = previous_; }
+  UiFlagScope(const UiFlagScope&) = delete;
+  UiFlagScope& operator=(const UiFlagScope&) = delete;
 
  private:
   Ui& ui_;
   bool previous_;
 };
+
+// Whether the place reading keys uses the mouse.
+using MouseScope = UiFlagScope<&Ui::mouse_wanted>;
+// Whether Ctrl-Z is a key of the place reading keys (the pick lists move down with it);
+// elsewhere it suspends the program.
+using CtrlZKeyScope = UiFlagScope<&Ui::ctrl_z_is_key>;
 
 }  // namespace taviro

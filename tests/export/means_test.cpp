@@ -99,24 +99,41 @@ class MeansTest : public ::testing::Test {
     }
   }
 
+  // Every series but E: the table of the sample beside no individual.
+  void CompareUntoleratedSeries(const Sheet& means) {
+    for (const SeriesEntry& entry : kSeriesCatalogue) {
+      if (entry.split_by_tolerance) continue;
+      // Sample only: the plan column first in series A to F, then the means and the count.
+      const bool plan = entry.limit == SessionLimit::kHalfPlans;
+      const int n = static_cast<int>(entry.fields.size()) + (plan ? 2 : 0);
+      const int width = static_cast<int>(std::lround(37.0 / n));
+      Compare(means, entry.series, "", app.selection.Totals(entry.series).size(),
+              3 + (plan ? width : 0), width);
+    }
+  }
+
   testing::TestApp t;
   App& app = t.app;
 };
 
 TEST_F(MeansTest, EachSeriesMeansAreThoseOfItsTable) {
   const std::vector<Sheet> sheets = BuildExportSheets(app.data);
-  const Sheet& means = sheets.back();
   BuildSample(app.selection, app.data);
   ASSERT_EQ(app.selection.sample_count, app.data.count());
-  for (const SeriesEntry& entry : kSeriesCatalogue) {
-    if (entry.split_by_tolerance) continue;
-    // Sample only: the plan column first in series A to F, then the means and the count.
-    const bool plan = entry.limit == SessionLimit::kHalfPlans;
-    const int n = static_cast<int>(entry.fields.size()) + (plan ? 2 : 0);
-    const int width = static_cast<int>(std::lround(37.0 / n));
-    Compare(means, entry.series, "", app.selection.Totals(entry.series).size(),
-            3 + (plan ? width : 0), width);
+  CompareUntoleratedSeries(sheets.back());
+}
+
+// Students born since 2000 are in the sample of the start criteria, as in the sheet.
+TEST_F(MeansTest, StudentsBornSince2000AreInTheStartSampleAsInTheSheet) {
+  for (std::size_t i = 0; i < app.data.count(); i += 3) {
+    app.data.students[i].birth_year = static_cast<std::uint8_t>(100 + i);
   }
+  const std::vector<Sheet> sheets = BuildExportSheets(app.data);
+  app.selection = Selection{};
+  app.selection.sample_switch = true;
+  BuildSample(app.selection, app.data);
+  ASSERT_EQ(app.selection.sample_count, app.data.count());
+  CompareUntoleratedSeries(sheets.back());
 }
 
 // Series E beside a chosen individual means only the students of his tolerance: the two

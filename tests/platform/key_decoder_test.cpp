@@ -99,5 +99,33 @@ TEST(KeyDecoderLetterTest, LettersOf187To211AreNeverKeys) {
   }
 }
 
+// The terminal's own keys: Ctrl-Z suspends but where the place reads it (the pick lists),
+// Ctrl-L repaints everywhere; every other key, the letters 26 and 12 stand for among
+// them, reaches the program.
+TEST(TerminalKeyTest, CtrlZSuspendsAndCtrlLRepaints) {
+  struct Case {
+    KeyCode key;
+    bool ctrl_z_is_key;
+    TerminalKeyAction action;
+  };
+  const Case cases[] = {
+      {key::Ctrl('z'), false, TerminalKeyAction::kSuspend},
+      {key::Ctrl('z'), true, TerminalKeyAction::kNone},
+      {key::Ctrl('l'), false, TerminalKeyAction::kRepaint},
+      {key::Ctrl('l'), true, TerminalKeyAction::kRepaint},
+      {'z', false, TerminalKeyAction::kNone},
+      {'L', false, TerminalKeyAction::kNone},
+      {key::Ctrl('c'), false, TerminalKeyAction::kNone},
+      {key::Ctrl('q'), false, TerminalKeyAction::kNone},
+      {key::Extended(26), false, TerminalKeyAction::kNone},
+      {key::Extended(12), false, TerminalKeyAction::kNone},
+      {key::Mouse(key::MouseKind::kClick, 1, 26), false, TerminalKeyAction::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TerminalActionOf(c.key, c.ctrl_z_is_key), c.action)
+        << c.key << (c.ctrl_z_is_key ? " where Ctrl-Z is a key" : "");
+  }
+}
+
 }  // namespace
 }  // namespace taviro

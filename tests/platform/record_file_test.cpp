@@ -75,6 +75,7 @@ TEST(RecordFileTest, FilesOfTheKernelsPseudoFileSystemsAreRefused) {
     for (const std::string& path : {target, dir.File("ELEV01.DAT")}) {
       EXPECT_EQ(ReadRecordFile(path, 13), std::nullopt) << path;
       EXPECT_EQ(ReadFileStart(path, 4096), std::nullopt) << path;
+      EXPECT_FALSE(IsReadableFile(path)) << path;
     }
   }
   if (tried == 0) GTEST_SKIP() << "neither proc nor sysfs is mounted";

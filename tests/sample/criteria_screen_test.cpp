@@ -69,7 +69,7 @@ TEST_F(CriteriaScreenTest, FirstDisplayShowsTheStartValues) {
   ExpectValue(s, 4, "indéfini");
   ExpectValue(s, 5, "NON");
   ExpectValue(s, 6, "indifférent");
-  ExpectValue(s, 7, "0..99");
+  ExpectValue(s, 7, "1900..2155");
   ExpectValue(s, 8, "1..9");
   ExpectValue(s, 9, "1..5");
   // The criteria menu beside them.
@@ -96,7 +96,7 @@ TEST_F(CriteriaScreenTest, FirstDisplayShowsBothBoundsOfEqualIntervals) {
   ExpectValue(s, 3, "OUI");
   ExpectValue(s, 4, "DUPONT Anne");
   ExpectValue(s, 6, "féminin    ");
-  ExpectValue(s, 7, "75..80");
+  ExpectValue(s, 7, "1975..1980");
   ExpectValue(s, 9, "5..5");
 }
 
@@ -172,17 +172,59 @@ TEST_F(CriteriaScreenTest, IntervalWithEscAtEachBound) {
 TEST_F(CriteriaScreenTest, YearWindowHeadersShowTheAcceptedRange) {
   Type(Item(5));
   Type({key::kDown, key::kEnter});
-  Type({'7', '5', key::kEnter});
-  Type({'8', '0', key::kEnter, key::kEsc});
+  t.terminal.TypeText("1975");
+  Type({key::kEnter});
+  t.terminal.TypeText("1980");
+  Type({key::kEnter, key::kEsc});
   EditCriteria(t.app);
-  ASSERT_EQ(Reads(), 15u);
-  // The window from row 8; the header centred on its top line.
-  EXPECT_EQ(TextAt(AtRead(8), 8, 58, 7), " 0..99 ");
-  EXPECT_EQ(TextAt(AtRead(11), 8, 57, 8), " 75..99 ");
-  EXPECT_EQ(testing::AttrAt(AtRead(11), 8, 57), t.Colour(4));
-  EXPECT_EQ(TextAt(AtRead(11), 8, 49, 1), "┌");
-  ExpectValue(AtRead(14), 7, Value("75..80"));
+  ASSERT_EQ(Reads(), 19u);
+  // The window from row 8, two columns wider than the others for the four digits; the
+  // header centred on its top line.
+  const ScreenCells& lower = AtRead(8);
+  EXPECT_EQ(TextAt(lower, 8, 56, 12), " 1900..2155 ");
+  EXPECT_EQ(testing::AttrAt(lower, 8, 56), t.Colour(4));
+  EXPECT_EQ(TextAt(lower, 8, 49, 1), "┌");
+  EXPECT_EQ(TextAt(lower, 8, 75, 1), "┐");
+  EXPECT_EQ(TextAt(lower, 10, 75, 1), "┘");
+  EXPECT_EQ(TextAt(lower, 9, 51, 25), "Borne inférieure : 1900 │");
+  EXPECT_EQ(testing::AttrAt(lower, 9, 73), t.Colour(2));  // the field's last digit
+  EXPECT_EQ(testing::AttrAt(lower, 9, 74), t.Colour(1));
+  const ScreenCells& upper = AtRead(13);
+  EXPECT_EQ(TextAt(upper, 8, 56, 12), " 1975..2155 ");
+  EXPECT_EQ(TextAt(upper, 9, 51, 25), "Borne supérieure : 2155 │");
+  ExpectValue(AtRead(18), 7, Value("1975..1980"));
   EXPECT_EQ(t.app.selection.year, (Range{75, 80}));
+}
+
+// The year is typed as four digits, 1900 to 2155; the reader refuses the others with
+// the bell, and Esc then leaves the interval as it was.
+TEST_F(CriteriaScreenTest, YearBoundsTyped) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    std::uint8_t stored;
+  };
+  for (const Case& c : {Case{"1899", false, 0}, Case{"1900", true, 0}, Case{"1999", true, 99},
+                        Case{"2000", true, 100}, Case{"2155", true, 255}, Case{"2156", false, 0}}) {
+    SCOPED_TRACE(c.typed);
+    t.terminal.screens_at_read.clear();
+    t.terminal.beeps = 0;
+    t.app.selection.year = {10, 20};
+    Type(Item(5));
+    Type({key::kHome, key::kEnter});  // Valeur simple
+    t.terminal.TypeText(c.typed);
+    Type({key::kEnter});
+    if (!c.accepted) Type({key::kEsc});
+    Type({key::kEsc});
+    EditCriteria(t.app);
+    EXPECT_EQ(t.terminal.beeps, c.accepted ? 0 : 1);
+    const Range want = c.accepted ? Range{c.stored, c.stored} : Range{10, 20};
+    EXPECT_EQ(t.app.selection.year, want);
+    const std::string shown = c.accepted ? c.typed : "1910..1920";
+    ExpectValue(AtRead(Reads() - 1), 7, Value(shown.c_str()));
+    // The start value in the field, as a year.
+    EXPECT_EQ(TextAt(AtRead(8), 9, 51, 24), "Nouvelle valeur : 1910  ");
+  }
 }
 
 TEST_F(CriteriaScreenTest, SexMenuSetsTheLabel) {
@@ -274,6 +316,28 @@ TEST_F(CriteriaScreenTest, LeavingLooksUpTheIndividualAndRebuildsTheSample) {
   EXPECT_EQ(sel.sample_count, 2u);
   EXPECT_EQ(sel.sample_names, names);
   EXPECT_EQ(sel.chosen_individual, std::optional<std::size_t>{1});
+}
+
+TEST_F(CriteriaScreenTest, AStudentBornIn2005IsInTheStartSampleAndIn2000To2010) {
+  LoadStudents();
+  t.app.data.students[0].birth_year = 105;  // MARTIN, born 2005
+  t.app.data.students[1].birth_year = 99;   // DUPONT, born 1999
+  Selection& sel = t.app.selection;
+  Type(Item(3));  // the sample on, the start criteria
+  Type({key::kEsc});
+  Dispatch(t.app, 2);
+  EXPECT_EQ(sel.sample_count, 3u);
+
+  Type(Item(5));
+  Type({key::kHome, key::kDown, key::kEnter});  // Intervalle
+  t.terminal.TypeText("2000");
+  Type({key::kEnter});
+  t.terminal.TypeText("2010");
+  Type({key::kEnter, key::kEsc});
+  Dispatch(t.app, 2);
+  EXPECT_EQ(sel.year, (Range{100, 110}));
+  ASSERT_EQ(sel.sample_count, 1u);
+  EXPECT_EQ(sel.sample_names[0], Name30("MARTIN", "Paul"));
 }
 
 }  // namespace

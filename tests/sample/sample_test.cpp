@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoundsCase{"born 1900", [](Selection&, Student& s) { s.birth_year = 0; }, true},
         BoundsCase{"born 1999", [](Selection&, Student& s) { s.birth_year = 99; }, true},
-        BoundsCase{"birth_year 100", [](Selection&, Student& s) { s.birth_year = 100; }, false},
+        BoundsCase{"born 2000", [](Selection&, Student& s) { s.birth_year = 100; }, true},
+        BoundsCase{"born 2155", [](Selection&, Student& s) { s.birth_year = 255; }, true},
         BoundsCase{"csp 0", [](Selection&, Student& s) { s.csp = 0; }, false},
         BoundsCase{"csp 9", [](Selection&, Student& s) { s.csp = 9; }, true},
         BoundsCase{"csp 10", [](Selection&, Student& s) { s.csp = 10; }, false},
@@ -164,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false}));
 
-TEST(SampleCriteriaTest, TheStartCriteriaAdmitEveryoneBornInTheCentury) {
+TEST(SampleCriteriaTest, TheStartCriteriaAdmitEveryYearOfBirth) {
   std::vector<Student> students;
-  for (int year : {0, 50, 99, 100, 200}) {
+  for (int year : {0, 50, 99, 100, 105, 200, 255}) {
     Student s = MakeStudent("ELEVE", 2);
     s.birth_year = static_cast<std::uint8_t>(year);
     s.sex = year % 2 == 0 ? 'F' : 'M';
@@ -176,7 +177,7 @@ TEST(SampleCriteriaTest, TheStartCriteriaAdmitEveryoneBornInTheCentury) {
   }
   Selection selection;
   BuildSample(selection, DataOf(students));
-  EXPECT_EQ(selection.sample_count, 3u);
+  EXPECT_EQ(selection.sample_count, 7u);
 }
 
 // ---- Session totals ----

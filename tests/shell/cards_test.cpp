@@ -47,7 +47,7 @@ TEST(SampleDescriptionTest, StartCriteriaOneStudentAndNoFilter) {
   EXPECT_EQ(testing::AttrAt(page, 5, 3), t.Colour(4));
   EXPECT_EQ(TextAt(page, 7, 4, 18), "Sexe : indifférent");
   EXPECT_EQ(testing::AttrAt(page, 7, 11), t.Colour(2));
-  EXPECT_EQ(TextAt(page, 8, 4, 35), "Année de naissance : de 1900 à 1999");
+  EXPECT_EQ(TextAt(page, 8, 4, 35), "Année de naissance : de 1900 à 2155");
   EXPECT_EQ(TextAt(page, 9, 4, 15), "CSP  : de 1 à 9");
   EXPECT_EQ(TextAt(page, 10, 4, 26), "Niveau scolaire : de 1 à 5");
   EXPECT_EQ(TextAt(page, 12, 4, 28), "1 élève dans l'échantillon. ");
@@ -79,6 +79,22 @@ TEST(SampleDescriptionTest, RangesFilterCountsAndAdvancementColumns) {
   EXPECT_EQ(TextAt(page, 19, 70, 7), " 13  14");
   EXPECT_EQ(TextAt(page, 20, 74, 3), "  6");
   EXPECT_EQ(testing::AttrAt(page, 20, 76), t.Colour(2));
+}
+
+// The year bounds are stored minus 1900 and shown with 1900 added, once.
+TEST(SampleDescriptionTest, YearsSince2000) {
+  struct Case {
+    Range year;
+    const char* shown;
+  };
+  for (const Case& c : {Case{{100, 110}, "de 2000 à 2010"}, Case{{105, 105}, "2005          "},
+                        Case{{0, 255}, "de 1900 à 2155"}}) {
+    TestApp t;
+    t.app.selection.sample_count = 1;
+    t.app.selection.year = c.year;
+    const ScreenCells page = ShowPage(t, SampleDescription);
+    EXPECT_EQ(TextAt(page, 8, 25, 14), c.shown);
+  }
 }
 
 struct CardCase {

@@ -39,6 +39,20 @@ TEST(ListAllNamesTest, NoStudentShowsTheMessageForOneSecond) {
   EXPECT_EQ(t.terminal.reads, 0);
 }
 
+// In a list of names Ctrl-Z moves down one name, so the terminal must not take it to
+// suspend the program; over the list's help, and once the list is gone, it does.
+TEST(ListAllNamesTest, CtrlZIsAKeyOfTheListOnly) {
+  TestApp t;
+  AddStudents(t, {Entry("Albert", "Jean"), Entry("Bernard", "Luc")});
+  t.terminal.Type({key::Ctrl('z'), key::kF1, key::kEsc, key::kEnter, key::kEsc});
+  ListAllNames(t.app);
+  EXPECT_EQ(TextAt(t.terminal.screens_at_read[1], 10, 17, 8), " Bernard");
+  EXPECT_EQ(testing::AttrAt(t.terminal.screens_at_read[1], 10, 17), t.Colour(5));
+  EXPECT_EQ(t.terminal.ctrl_z_key_at_read, (std::vector<bool>{true, true, false, true, true}));
+  t.app.ui.Present();
+  EXPECT_FALSE(t.terminal.ctrl_z_is_key);
+}
+
 TEST(ListAllNamesTest, ShowsTheCountAndTheNamesAndSearchesByTypedLetters) {
   TestApp t;
   AddStudents(t, {Entry("Albert", "Jean"), Entry("Bernard", "Luc"), Entry("Dubois", "Anne"),

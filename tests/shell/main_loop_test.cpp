@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "dialogs/dialogs.hpp"
@@ -140,15 +141,21 @@ TEST(ExitConfirmationTest, EnterThenAKeyExitsAndEscAtTheDiskPromptCancels) {
   EXPECT_TRUE(t.terminal.ScriptEmpty());
 }
 
+// A command processor that is missing, or a file of proc or sysfs (the kernel's
+// state, made as it is read), is no command processor.
 TEST(ExitConfirmationTest, WithoutTheCommandProcessorTheDiskPromptStays) {
-  TestApp t;
-  t.app.paths.command_processor = t.dir.File("missing-shell");
-  t.terminal.Type({key::kEsc, key::kEnter, 'a', 'b', key::kEsc});
-  TypeExit(t);
-  EXPECT_THROW(MainLoop(t.app), testing::ScriptExhausted);
-  EXPECT_EQ(TextAt(AtRead(t, 4), 12, 26, 29), "  Mettez la dsk DOS en <A>   ");
-  // Esc went back to the menu; the next Esc asked again.
-  EXPECT_EQ(TextAt(AtRead(t, 5), 12, 26, 29), std::string(29, ' '));
+  for (const char* processor : {"", "/proc/cpuinfo", "/sys/kernel/uevent_seqnum"}) {
+    SCOPED_TRACE(processor);
+    TestApp t;
+    t.app.paths.command_processor = *processor != '\0' ? processor : t.dir.File("missing-shell");
+    if (!std::filesystem::exists(t.app.paths.command_processor) && *processor != '\0') continue;
+    t.terminal.Type({key::kEsc, key::kEnter, 'a', 'b', key::kEsc});
+    TypeExit(t);
+    EXPECT_THROW(MainLoop(t.app), testing::ScriptExhausted);
+    EXPECT_EQ(TextAt(AtRead(t, 4), 12, 26, 29), "  Mettez la dsk DOS en <A>   ");
+    // Esc went back to the menu; the next Esc asked again.
+    EXPECT_EQ(TextAt(AtRead(t, 5), 12, 26, 29), std::string(29, ' '));
+  }
 }
 
 TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted) {
@@ -165,6 +172,20 @@ TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted)
   // The menu reopens where it was: Résultats with Série C current.
   EXPECT_EQ(TextAt(back, 7, 39, 8), " Série C");
   EXPECT_EQ(testing::AttrAt(back, 7, 40), t.Colour(5));
+}
+
+// A printer command may write on the terminal: after each report the terminal forgets
+// what it shows and the next screen goes out whole. Other printers leave it alone.
+TEST(MainLoopTest, AfterAReportToAPrinterCommandTheScreenIsSentWhole) {
+  for (const bool command : {false, true}) {
+    TestApp t;
+    t.app.printer_is_command = command;
+    t.terminal.Type({'o', 'f', 'e'});  // Options > Filtre > Enlever
+    t.terminal.Type(key::kEsc);        // closes Options
+    TypeExit(t);
+    MainLoop(t.app);
+    EXPECT_EQ(t.terminal.whole_repaints, command ? 1 : 0);
+  }
 }
 
 TEST(MainLoopTest, KeysTypedWhileACommandRanAreDropped) {

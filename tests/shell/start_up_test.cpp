@@ -46,7 +46,7 @@ TEST(StartUpStateTest, DrawsTheMainWindowAndSetsTheStartValues) {
   EXPECT_EQ(app.ui.screen.text_attr(), t.Colour(1));
   EXPECT_EQ(app.selection.filter, kNoFilter);
   EXPECT_EQ(app.selection.sex, kAnySex);
-  EXPECT_EQ(app.selection.year, (Range{0, 99}));
+  EXPECT_EQ(app.selection.year, (Range{0, 255}));  // 1900 to 2155
   EXPECT_EQ(app.selection.csp, (Range{1, 9}));
   EXPECT_EQ(app.selection.level, (Range{1, 5}));
   EXPECT_TRUE(app.printer.setup_pending);

@@ -25,6 +25,7 @@ void ScriptedTerminal::Present(const ScreenCells& cells) {
 
 KeyCode ScriptedTerminal::ReadKey() {
   if (keep_screens) screens_at_read.push_back(last_presented);
+  if (keep_screens) ctrl_z_key_at_read.push_back(ctrl_z_is_key);
   if (before_read) before_read(reads);
   if (script_.empty()) throw ScriptExhausted();
   ++reads;

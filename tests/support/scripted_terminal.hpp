@@ -35,6 +35,8 @@ class ScriptedTerminal : public Terminal {
   bool KeyWaiting() override;
   void DropTypedKeys() override;
   void Beep() override { ++beeps; }
+  void CtrlZIsAKey(bool is_key) override { ctrl_z_is_key = is_key; }
+  void RepaintWhole() override { ++whole_repaints; }
 
   bool ScriptEmpty() const { return script_.empty(); }
 
@@ -43,6 +45,10 @@ class ScriptedTerminal : public Terminal {
   int beeps = 0;
   int reads = 0;
   int dropped = 0;
+  int whole_repaints = 0;
+  bool ctrl_z_is_key = false;
+  // Whether Ctrl-Z was a key of the place, at each blocking read (kept as the screens).
+  std::vector<bool> ctrl_z_key_at_read;
   // The screen as it stood at each blocking read, unless keep_screens is false (a
   // benchmark that reads keys for ever would grow without end).
   std::vector<ScreenCells> screens_at_read;

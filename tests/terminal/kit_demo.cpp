@@ -1,5 +1,6 @@
 // A small program on the real terminal and the text kit, for the tmux test: a framed
-// window with a title, a menu choice, then the code of every key typed, until 'q'.
+// window with a title, a menu choice, then the code of every key typed (Ctrl-Z included,
+// Ctrl-L being the terminal's), until 'q'.
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,6 +64,8 @@ int Run(NcursesTerminal& terminal) {
   menu.Erase(ui, true);
   WriteAt(ui, 4, "CHOIX " + std::to_string(choice.code) + " TOUCHE " + std::to_string(choice.key));
 
+  // Every key is shown, Ctrl-Z too: it does not suspend here.
+  const CtrlZKeyScope ctrl_z(ui, true);
   for (int count = 1;; ++count) {
     const KeyCode k = ui.ReadKeyCode();
     if (k == 'q') break;

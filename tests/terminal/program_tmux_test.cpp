@@ -2,7 +2,9 @@
 // directory, which is its disk and where it writes LPT1. Each step waits for the
 // screen it needs before the next key goes in.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,8 @@
 namespace taviro {
 namespace {
 
+using testing::Colours;
+using testing::ColoursAt;
 using testing::ColumnOf;
 using testing::RunCommand;
 using testing::TempDir;
@@ -110,10 +114,39 @@ class ProgramTmuxTest : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitForText("STATUS "));
   }
 
+  // A shell with job control, so that a stop really stops and fg continues; the program
+  // is typed on its command line.
+  void StartInAShell(const std::string& arguments) {
+    if (RunCommand({"bash", "--version"}).status != 0) GTEST_SKIP() << "bash is not installed";
+    ASSERT_TRUE(tmux.Start("cd '" + disk.path() +
+                           "' && env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_TRUE(tmux.WaitForText("$"));
+    tmux.Type("ulimit -c 0; '" + std::string(TAVIRO_BINARY) + "' " + arguments +
+              "; echo \"STATUS $?\"");
+    tmux.SendKeys({"Enter"});
+  }
+
+  // Critères: the sample switched on, with the start criteria (everyone).
+  void SampleOfEveryone() {
+    tmux.SendKeys({"c"});
+    ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
+    tmux.SendKeys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(
+        tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+  }
+
+  bool WaitForScreen(const std::string& what, const std::vector<std::string>& screen) {
+    return tmux.WaitFor(what, [&] { return tmux.Capture(true) == screen; });
+  }
+
   // The temporary directory first: the server is killed before it goes.
   TempDir disk;
   TmuxSession tmux;
 };
+
+const std::string kDemoImage = std::string(TAVIRO_DEMO_DIR) + "/disk1.img";
 
 TEST_F(ProgramTmuxTest, BannerMenuExitAndSignOff) {
   StartProgram();
@@ -334,13 +367,7 @@ TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
   ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
     return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
   }));
-  // Critères: a sample of everyone.
-  tmux.SendKeys({"c"});
-  ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
-  tmux.SendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+  ASSERT_NO_FATAL_FAILURE(SampleOfEveryone());
 
   // Each report: print its first page with Enter, then leave every page with a blank.
   const auto print_first_page = [&](const std::vector<std::string>& keys, const char* title) {
@@ -368,6 +395,124 @@ TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
   const std::string text = RunCommand({"pdftotext", "-layout", pdf, "-"}).out;
   EXPECT_NE(text.find("ECHANTILLON"), std::string::npos) << text;
   EXPECT_NE(text.find("vitesse /"), std::string::npos) << text;
+}
+
+// Ctrl-Z leaves the screen to the shell, and fg gives it back cell for cell; in a list of
+// names Ctrl-Z is a key that moves down one name.
+TEST_F(ProgramTmuxTest, CtrlZSuspendsAndFgBringsTheScreenBack) {
+  StartInAShell("'" + kDemoImage + "'");
+  if (IsSkipped()) return;
+  ASSERT_TRUE(WaitForMenuBar());
+  tmux.SendKeys({"r"});
+  ASSERT_TRUE(WaitForAt(2, 38, "┌─────────┐"));
+  const std::vector<std::string> before = tmux.Capture(true);
+
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped"));
+  ASSERT_TRUE(tmux.WaitFor("the prompt", [&] {
+    const std::vector<std::string> lines = tmux.Capture();
+    return std::find(lines.begin(), lines.end(), "$ ") != lines.end();
+  }));
+  EXPECT_EQ(tmux.PaneState(), "0 1\n");
+  tmux.Type("fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForScreen("the screen as before the stop", before));
+  EXPECT_EQ(tmux.PaneState(), "1 0\n");
+
+  // Liste > Totalité: Ctrl-Z makes the second name current, as Down does.
+  tmux.SendKeys({"Escape", "l", "t"});
+  ASSERT_TRUE(WaitForAt(8, 16, "┌"));
+  const std::vector<std::string> list = tmux.Capture(true);
+  const Colours current = ColoursAt(list, 9, 17);
+  ASSERT_NE(ColoursAt(list, 10, 17), current);
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitFor("the second name current",
+                           [&] { return ColoursAt(tmux.Capture(true), 10, 17) == current; }));
+  EXPECT_EQ(tmux.PaneState(), "1 0\n");
+  EXPECT_EQ(tmux.Screen().find("Stopped"), std::string::npos) << tmux.Screen();
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the list to close", [&] { return tmux.Row(8) == kEmptyInterior; }));
+  // The shell went on with its command line at the stop; the sign-off says the end.
+  ExitFromTheBar();
+  ASSERT_TRUE(tmux.WaitForText(" TAVIRO 3.2  Impression et graphiques"));
+}
+
+// Whatever was written on the terminal behind the program's back, Ctrl-L draws the
+// screen again whole.
+TEST_F(ProgramTmuxTest, CtrlLDrawsTheWholeScreenAgain) {
+  StartProgram();
+  ASSERT_TRUE(WaitForMenuBar());
+  tmux.SendKeys({"o"});
+  ASSERT_TRUE(tmux.WaitFor("the Options submenu", [&] { return tmux.Row(2) != kMainFrameTop; }));
+  const std::vector<std::string> before = tmux.Capture(true);
+
+  std::string pane_tty = tmux.Tmux({"display-message", "-p", "#{pane_tty}"}).out;
+  while (!pane_tty.empty() && pane_tty.back() == '\n') pane_tty.pop_back();
+  {
+    std::ofstream tty(pane_tty, std::ios::binary);
+    ASSERT_TRUE(tty) << pane_tty;
+    tty << "\x1b[0m\x1b[5;10HGRIBOUILLIS\x1b[12;30H\x1b[1;31mPLUS\x1b[K" << std::flush;
+  }
+  ASSERT_TRUE(tmux.WaitForText("GRIBOUILLIS"));
+  tmux.SendKeys({"C-l"});
+  ASSERT_TRUE(WaitForScreen("the screen as before the writing", before));
+}
+
+// A printer command that writes on the terminal: once the report ends, the screen is
+// the program's again, whole.
+TEST_F(ProgramTmuxTest, AfterAPrinterCommandWroteOnTheTerminalTheScreenIsDrawnWhole) {
+  StartProgram("--printer='text:|cat >/dev/tty' '" + kDemoImage + "'");
+  ASSERT_TRUE(WaitForMenuBar());
+  ASSERT_NO_FATAL_FAILURE(SampleOfEveryone());
+  tmux.SendKeys({"r", "Down"});
+  ASSERT_TRUE(tmux.WaitFor("Série T current", [&] {
+    return tmux.Row(25).rfind(" Vitesse, compréhension, efficacité et efficacité pondérée.", 0) ==
+           0;
+  }));
+  const std::vector<std::string> menu = tmux.Capture(true);
+
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForAt(1, 71, " <suite> "));
+  // Enter prints the page: cat writes it over the page, which scrolls up.
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("the page written on the terminal",
+                           [&] { return tmux.Row(1).find("série T") == std::string::npos; }));
+  // Leaving the table ends the report: the command ends, and the menu comes back as it
+  // was, every cell.
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForScreen("the menu as before the report", menu));
+}
+
+// The terminal goes away: its state is given back and standard error says why, in one
+// line written whole, whether the hang-up signal or the failing key reads come first.
+TEST_F(ProgramTmuxTest, WhenTheTerminalGoesAwayStandardErrorSaysSo) {
+  const std::string message =
+      "taviro : le clavier ne répond plus (l'entrée du terminal est fermée)\n";
+  const std::string program = "'" + std::string(TAVIRO_BINARY) + "' 2>'" + disk.File("err") + "'";
+  {
+    // The hang-up signal, the terminal still there.
+    TmuxSession session;
+    ASSERT_TRUE(session.Start("cd '" + disk.path() + "' && sh -c 'echo $$ > pid; exec " + program +
+                              "'; echo \"STATUS $?\"; exec sleep 600"));
+    ASSERT_TRUE(session.WaitFor("the menu bar", [&] { return session.Row(1) == kMenuBar; }));
+    const pid_t pid = static_cast<pid_t>(std::stol(ReadFile(disk.File("pid"))));
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(session.WaitForText("STATUS 129"));
+    EXPECT_EQ(session.PaneState(), "0 1\n");
+    EXPECT_EQ(ReadFile(disk.File("err")), message);
+  }
+  {
+    // The terminal closed under a shell that ignores the hang-up, which then sends none:
+    // the key reads fail.
+    TmuxSession session;
+    ASSERT_TRUE(session.Start("trap '' HUP; cd '" + disk.path() + "' && " + program +
+                              "; echo $? > status"));
+    ASSERT_TRUE(session.WaitFor("the menu bar", [&] { return session.Row(1) == kMenuBar; }));
+    session.Tmux({"kill-server"});
+    ASSERT_TRUE(
+        session.WaitFor("the exit status", [&] { return ReadFile(disk.File("status")) == "1\n"; }));
+    EXPECT_EQ(ReadFile(disk.File("err")), message);
+  }
 }
 
 }  // namespace
