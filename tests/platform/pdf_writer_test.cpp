@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "platform/pdf_module.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
@@ -98,7 +99,7 @@ class PdfWriterTest : public ::testing::Test {
 
   std::string Write(const std::vector<PdfSheet>& sheets) {
     const std::string path = dir_.File("pages.pdf");
-    const PdfResult result = WritePdfFile(sheets, path);
+    const PdfResult result = WritePdfFileInModule(sheets, path);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
     return path;
@@ -496,9 +497,9 @@ TEST(PdfWriterFailureTest, SaysWhyInFrenchAndLeavesNoFile) {
       {"closed descriptor", WritePdf(sheets, closed), "sortie non ouverte"},
       {"pipe without reader", WritePdf(sheets, fds[1]), "le destinataire a fermé la sortie"},
       {"no sheet", WritePdf({}, fds[1]), "aucune page à écrire"},
-      {"a folder", WritePdfFile(sheets, dir.File("folder")),
+      {"a folder", WritePdfFileInModule(sheets, dir.File("folder")),
        dir.File("folder") + " : est un dossier"},
-      {"missing folder", WritePdfFile(sheets, dir.File("missing/pages.pdf")),
+      {"missing folder", WritePdfFileInModule(sheets, dir.File("missing/pages.pdf")),
        dir.File("missing/pages.pdf") + " : le dossier n'existe pas"},
   };
   close(fds[1]);
@@ -521,7 +522,7 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
               getrlimit(RLIMIT_FSIZE, &limit);
               limit.rlim_cur = 1000;
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
-              const PdfResult result = WritePdfFile({{TablePage()}}, path);
+              const PdfResult result = WritePdfFileInModule({{TablePage()}}, path);
               if (result.ok) return 2;
               return result.error == path + " : plus de place sur le disque" ? 0 : 3;
             }),
