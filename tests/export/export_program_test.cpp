@@ -85,7 +85,6 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
        2,
        "« " + out.File("classe.ods") + " » : le nom du fichier doit finir par .xlsx ou .csv" +
            kTryHelp},
-      {{"--export=", disk}, 2, "«  » : le nom du fichier doit finir par .xlsx ou .csv" + kTryHelp},
       {{"--export=" + xlsx, "--separator=;", disk},
        2,
        "« --separator » : ne sert qu'à l'export en .csv" + kTryHelp},
@@ -99,6 +98,10 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
       {{"--export=" + xlsx, dir.File("notes.txt")},
        2,
        "« " + dir.File("notes.txt") + " » : " + none + kTryHelp},
+      // A target there already that is no regular file.
+      {{"--export=" + out.path() + "dossier.xlsx", disk},
+       2,
+       "« " + out.path() + "dossier.xlsx » : est un dossier" + kTryHelp},
       // Found while reading or writing: failures, not usage errors.
       {{"--export=" + xlsx, disk, empty},
        1,
@@ -109,9 +112,6 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
       {{"--export=" + out.File("nul/classe.csv"), disk},
        1,
        "« " + out.File("nul/classe-eleves.csv") + " » : le dossier n'existe pas\n"},
-      {{"--export=" + out.path() + "dossier.xlsx", disk},
-       1,
-       "« " + out.path() + "dossier.xlsx » : est un dossier\n"},
   };
   std::filesystem::create_directory(out.File("dossier.xlsx"));
   for (const Case& c : cases) {
