@@ -1,6 +1,8 @@
 // taviro --export as a script runs it: no terminal, nothing on standard output, one line
 // on standard error, and the exit status; the file is written whole or not at all.
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,11 @@
 #include <iterator>
 
 #include "disk_writer.hpp"
+#include "support/child_process.hpp"
 #include "support/disk_image.hpp"
 #include "support/run_program.hpp"
+
+extern char** environ;
 
 namespace taviro {
 namespace {
@@ -147,6 +152,80 @@ TEST_F(ExportProgramTest, NoRoomLeavesTheOldFileWhole) {
     std::filesystem::remove(file);
   }
   sigaction(SIGXFSZ, &before, nullptr);
+}
+
+// A full class: 40 students with 13 T tests and two sessions a plan in each series, the
+// names told apart by the disk's number.
+disk::Disk FullDisk(int disk_number) {
+  disk::Disk d;
+  for (int n = 1; n <= 40; ++n) {
+    disk::StudentFile s;
+    s.number = n;
+    s.surname = "Eleve" + std::to_string(disk_number) + "-" + std::to_string(n);
+    s.first_name = "Paul";
+    s.plan = 12;
+    s.half_plan = 2;
+    s.last_series = 6;
+    for (int k = 0; k < 13; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
+    for (int k = 0; k < 26; ++k) {
+      s.a.push_back({3 + k / 3, 30 + k * 2});
+      s.b.push_back(10 + k * 2);
+      s.c.push_back({3 + k / 3, 15 - k / 2});
+      s.d.push_back(40 + k * 2);
+      s.e.push_back({20 + k * 3, 30 + k * 2});
+      s.f.push_back(5 + k / 2);
+    }
+    s.c_errors = {12, 8, 6, 4, 5};
+    d.students.push_back(s);
+  }
+  return d;
+}
+
+// SIGINT, SIGTERM or SIGHUP while the export writes its file or files: the program dies
+// of the signal, the files that were there stay whole, and no temporary file is left.
+TEST_F(ExportProgramTest, AnEndingSignalWhileWritingLeavesNoTemporaryFile) {
+  std::vector<std::string> disks;
+  for (int n = 1; n <= 12; ++n) {
+    disks.push_back(dir.File("plein" + std::to_string(n)));
+    disk::WriteDisk(FullDisk(n), disks.back());
+  }
+  const auto old_files = [&] {
+    for (const std::string& name : out.Names()) std::filesystem::remove(out.File(name));
+    out.Write("classe.xlsx", "l'ancien fichier");
+    out.Write("classe-T.csv", "l'ancien fichier");
+  };
+  for (const std::string name : {"classe.xlsx", "classe.csv"}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what = name + " " + std::to_string(sig);
+      std::vector<std::string> args = {TAVIRO_BINARY, "--export=" + out.File(name)};
+      args.insert(args.end(), disks.begin(), disks.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      bool caught = false;
+      for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        old_files();
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        while (!caught && waitpid(pid, &status, WNOHANG) == 0) {
+          if (!testing::HoldsFileIn(pid, out.path())) continue;
+          kill(pid, sig);
+          waitpid(pid, &status, 0);
+          caught = true;
+        }
+        if (!caught) continue;  // written before the signal could go: again
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << what;
+        EXPECT_EQ(out.Names(), (std::vector<std::string>{"classe-T.csv", "classe.xlsx"})) << what;
+        for (const std::string old : {"classe.xlsx", "classe-T.csv"}) {
+          std::ifstream in(out.File(old));
+          EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "l'ancien fichier")
+              << what;
+        }
+      }
+      EXPECT_TRUE(caught) << what << ": each export ended before the signal could go";
+    }
+  }
 }
 
 }  // namespace

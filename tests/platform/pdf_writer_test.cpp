@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -530,6 +532,32 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
       << "2: written in spite of the limit; 3: another error; -25: killed by SIGXFSZ";
   EXPECT_EQ(Contents(path), "the earlier document");
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"});
+}
+
+// SIGINT, SIGTERM or SIGHUP while a PDF is written anew (a long document, as the whole
+// automatic run's): the process dies of the signal, the earlier file stays, and no
+// temporary file is left. The signal goes once the writer holds its file open.
+TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTemporaryFile) {
+  const std::vector<PdfSheet> sheets(400, PdfSheet{TablePage(), TablePage()});
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    testing::TempDir dir;
+    dir.Write("pages.pdf", "the earlier document");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(WritePdfFileInModule(sheets, dir.File("pages.pdf")).ok ? 0 : 1);
+    int status = 0;
+    bool caught = false;
+    while (!caught && waitpid(pid, &status, WNOHANG) == 0) {
+      if (!testing::HoldsFileIn(pid, dir.path())) continue;
+      kill(pid, sig);
+      waitpid(pid, &status, 0);
+      caught = true;
+    }
+    ASSERT_TRUE(caught) << sig << ": the document was written before the signal could go";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(Contents(dir.File("pages.pdf")), "the earlier document") << sig;
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"}) << sig;
+  }
 }
 
 }  // namespace

@@ -186,6 +186,29 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
   EXPECT_EQ(runs.Names(), (std::vector<std::string>{"err", "out"}));
 }
 
+// A disk as a block device (a loop device over the course image, where root may make
+// one): refused whatever the format, and left as it was.
+TEST_F(CommandLineTest, ABlockDeviceIsNeverAPrinter) {
+  const std::string reason = "est un périphérique bloc (un disque), qui serait écrasé";
+  // The check itself, for systems where no device can be made.
+  EXPECT_EQ(DestinationRefusal(Destination{PageFormat::kRaw, "/dev/sdb", false},
+                               TargetInfo{TargetKind::kBlockDevice, "/dev/sdb", std::nullopt}),
+            reason);
+  ASSERT_TRUE(image_made);
+  const testing::LoopDevice device(image);
+  if (device.path().empty()) GTEST_SKIP() << "no loop device (root and losetup)";
+  fs::create_symlink(device.path(), dir.File("LPT1"));
+  const std::string before = ReadAll(device.path());
+  for (const std::string& destination :
+       {device.path(), "text:" + device.path(), "pdf:" + device.path(), dir.File("LPT1")}) {
+    const Outcome run = RunTaviro(runs, {"-p", destination});
+    EXPECT_EQ(run.status, 2) << destination;
+    EXPECT_EQ(run.err,
+              "taviro : « " + destination + " » : destination inutilisable : " + reason + kTryHelp);
+  }
+  EXPECT_EQ(ReadAll(device.path()), before);
+}
+
 // What the checks let through reaches the terminal check: a printer port or /dev/null for
 // raw and text pages, a FIFO, a plain file on the course disk itself (the default LPT1
 // lives there), a format word in capitals, a file name holding ":".
