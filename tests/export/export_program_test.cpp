@@ -13,6 +13,7 @@
 #include "disk_writer.hpp"
 #include "support/child_process.hpp"
 #include "support/disk_image.hpp"
+#include "support/full_student.hpp"
 #include "support/run_program.hpp"
 
 extern char** environ;
@@ -154,30 +155,11 @@ TEST_F(ExportProgramTest, NoRoomLeavesTheOldFileWhole) {
   sigaction(SIGXFSZ, &before, nullptr);
 }
 
-// A full class: 40 students with 13 T tests and two sessions a plan in each series, the
-// names told apart by the disk's number.
+// A full class: 40 students, each with 13 T tests, told apart by the disk's number.
 disk::Disk FullDisk(int disk_number) {
   disk::Disk d;
-  for (int n = 1; n <= 40; ++n) {
-    disk::StudentFile s;
-    s.number = n;
-    s.surname = "Eleve" + std::to_string(disk_number) + "-" + std::to_string(n);
-    s.first_name = "Paul";
-    s.plan = 12;
-    s.half_plan = 2;
-    s.last_series = 6;
-    for (int k = 0; k < 13; ++k) s.t.push_back({40 + k * 4, 15 + k * 3, 50 + k * 3, 80 + k * 12});
-    for (int k = 0; k < 26; ++k) {
-      s.a.push_back({3 + k / 3, 30 + k * 2});
-      s.b.push_back(10 + k * 2);
-      s.c.push_back({3 + k / 3, 15 - k / 2});
-      s.d.push_back(40 + k * 2);
-      s.e.push_back({20 + k * 3, 30 + k * 2});
-      s.f.push_back(5 + k / 2);
-    }
-    s.c_errors = {12, 8, 6, 4, 5};
-    d.students.push_back(s);
-  }
+  for (int n = 1; n <= 40; ++n)
+    d.students.push_back(testing::FullStudent(n, disk_number * 100 + n, 13));
   return d;
 }
 

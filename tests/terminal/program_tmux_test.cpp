@@ -98,6 +98,22 @@ class ProgramTmuxTest : public ::testing::Test {
     return tmux.WaitFor("the menu bar", [&] { return tmux.Row(1) == kMenuBar; });
   }
 
+  // The program on the disks of the arguments, once they are loaded; then Critères: a
+  // sample of everyone.
+  void StartWithASampleOfEveryone(const std::string& arguments) {
+    StartProgram(arguments);
+    ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+      return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+    }));
+    tmux.SendKeys({"c"});
+    ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
+    tmux.SendKeys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(
+        tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+  }
+
   bool ExitWindowShown() { return ColumnOf(tmux.Row(12), "  Demande de retour au DOS.  ") == 26; }
 
   // From the menu bar with no submenu open: Esc, Oui, a key at the disk prompt.
@@ -332,17 +348,8 @@ TEST_F(ProgramTmuxTest, AnSgrMouseClickOnTheMenuBarOpensTheMenu) {
 
 TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
   const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
-  StartProgram("'" + demo + "disk1.img' '" + demo + "disk2.img' --printer=pdf:classe.pdf");
-  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
-    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
-  }));
-  // Critères: a sample of everyone.
-  tmux.SendKeys({"c"});
-  ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
-  tmux.SendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+  StartWithASampleOfEveryone("'" + demo + "disk1.img' '" + demo +
+                             "disk2.img' --printer=pdf:classe.pdf");
 
   // Each report: print its first page with Enter, then leave every page with a blank.
   const auto print_first_page = [&](const std::vector<std::string>& keys, const char* title) {
@@ -378,16 +385,7 @@ TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
 TEST_F(ProgramTmuxTest, APrinterCommandThatNeverEndsIsEndedWithEsc) {
   const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
   const std::string seconds = "1000." + std::to_string(getpid());
-  StartProgram("'" + demo + "disk1.img' --printer='|sleep " + seconds + "'");
-  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
-    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
-  }));
-  tmux.SendKeys({"c"});
-  ASSERT_TRUE(WaitForAt(5, 14, "Choix d'un échantillon"));
-  tmux.SendKeys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(WaitForAt(5, 39, "OUI"));
-  tmux.SendKeys({"Escape"});
-  ASSERT_TRUE(tmux.WaitFor("the criteria to close", [&] { return tmux.Row(5) == kEmptyInterior; }));
+  StartWithASampleOfEveryone("'" + demo + "disk1.img' --printer='|sleep " + seconds + "'");
 
   // Série A: its first page printed, then every page left; the report is over when the
   // screen is blank and the menu does not come back.
