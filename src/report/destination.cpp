@@ -72,6 +72,8 @@ bool IsDataFileName(std::string_view path) {
 }
 
 std::variant<Destination, std::string> ParseDestinationText(std::string_view text) {
+  // The system would read the name, or the command, only up to that byte.
+  if (text.find('\0') != std::string_view::npos) return std::string("contient un octet nul");
   Destination destination;
   // A FORMAT: prefix is one of the known words; a target with another colon stays whole.
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
