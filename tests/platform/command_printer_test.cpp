@@ -68,12 +68,14 @@ TEST(CommandPrinterTest, ASlowCommandIsWaitedForBetweenLooks) {
   testing::NoWait no_wait;
   ASSERT_EQ(printer.Write("page", no_wait), 4u);
   CountedWait wait(1000);
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(printer.Finish(wait),
-            "la commande « cat > /dev/null; sleep 0.3; exit 4 » s'est "
-            "terminée avec le code 4");
-  // Every 50 ms, not more often.
+            "la commande « cat > /dev/null; sleep 0.3; exit 4 » s'est terminée avec le code 4");
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  // Asked between looks of 50 ms each, not more often.
   EXPECT_GE(wait.asked, 3);
-  EXPECT_LE(wait.asked, 7);
+  EXPECT_LE(wait.asked, elapsed.count() / 50 + 1);
   // The next report runs the command again.
   ASSERT_EQ(printer.Write("page", no_wait), 4u);
   EXPECT_NE(printer.Finish(wait), "");
