@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "bench_app.hpp"
-#include "bench_students.hpp"
 #include "disk_writer.hpp"
 #include "sample/sample.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
+#include "support/full_student.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -33,7 +33,7 @@ constexpr int kDiskStudents = 40;
 
 // A student far into the course or just begun, by his number: every plan from 1 to 13.
 disk::StudentFile Generated(int index) {
-  return BenchStudent(1 + index % kDiskStudents, index, 1 + index % 13);
+  return testing::FullStudent(1 + index % kDiskStudents, index, 1 + index % 13);
 }
 
 double KilobytesPeak() {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_students.hpp"
 #include "data/load_files.hpp"
 #include "data/result_file.hpp"
 #include "disk_writer.hpp"
 #include "platform/record_file.hpp"
 #include "shell/app.hpp"
+#include "support/full_student.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
@@ -23,7 +23,7 @@ namespace {
 // it be (13 T tests, 26 sessions of each series A to F), so every file is read whole.
 disk::Disk FullDisk() {
   disk::Disk d;
-  for (int n = 1; n <= 40; ++n) d.students.push_back(bench::BenchStudent(n, n, 13));
+  for (int n = 1; n <= 40; ++n) d.students.push_back(testing::FullStudent(n, n, 13));
   return d;
 }
 

@@ -57,6 +57,9 @@ int main(int argc, char* argv[]) {
     std::cerr << "taviro : " << std::get<std::string>(exported) << "\n";
     return 0;
   }
+  // A PDF destination needs its module: missing or broken, it fails now, not at the
+  // first print.
+  if (const auto reason = taviro::LoadPrinterModule(line.printer)) return Failure(*reason);
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");
   }

@@ -98,29 +98,28 @@ std::string Summary(const ExportRequest& request, const Loaded& loaded, std::siz
 
 std::optional<std::string> WriteCsvFiles(const ExportRequest& request,
                                          const std::vector<Sheet>& sheets) {
-  // Every file is written whole under its temporary name before any replaces its target.
+  // Every file is written whole under its temporary name, and every target checked,
+  // before any replaces its target.
   std::vector<std::unique_ptr<ReplacementFile>> files;
+  std::vector<ReplacementFile*> set;
   for (const Sheet& sheet : sheets) {
     const std::string name = CsvFileName(request.file, sheet);
     auto& file = files.emplace_back(std::make_unique<ReplacementFile>(name));
+    set.push_back(file.get());
     if (auto reason = file->Create()) return Quoted(name) + " : " + *reason;
     if (auto reason = file->Write(CsvText(sheet, request.separator))) {
       return Quoted(name) + " : " + *reason;
     }
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto reason = files[i]->Commit()) {
-      return Quoted(CsvFileName(request.file, sheets[i])) + " : " + *reason;
-    }
-  }
-  return std::nullopt;
+  return CommitTogether(set);
 }
 
 std::optional<std::string> WriteXlsxFile(const ExportRequest& request,
                                          const std::vector<Sheet>& sheets) {
   ReplacementFile file(request.file);
   std::optional<std::string> reason = file.Create();
-  if (!reason) reason = WriteWorkbookInModule(sheets, file.temporary_path());
+  // libxlsxwriter opens the file by its name.
+  if (!reason) reason = WriteWorkbookInModule(sheets, file.writer_path());
   if (!reason) reason = file.Commit();
   if (reason) return Quoted(request.file) + " : " + *reason;
   return std::nullopt;
@@ -138,8 +137,21 @@ bool IsCsvSeparator(char c) {
   return c == ',' || c == ';' || c == '\t';
 }
 
+std::vector<std::string> ExportTargets(const ExportRequest& request) {
+  if (request.format == ExportFormat::kXlsx) return {request.file};
+  std::vector<std::string> targets;
+  for (const Sheet& sheet : BuildExportSheets(StudentData{})) {
+    targets.push_back(CsvFileName(request.file, sheet));
+  }
+  return targets;
+}
+
 std::variant<std::string, ExportFailure> RunExport(
     const ExportRequest& request, const std::vector<std::unique_ptr<Disk>>& disks) {
+  // A missing or broken workbook module is found before any disk is read.
+  if (request.format == ExportFormat::kXlsx) {
+    if (auto reason = LoadWorkbookModule()) return ExportFailure{*reason};
+  }
   auto read = ReadDisks(disks);
   if (auto* failure = std::get_if<ExportFailure>(&read)) return std::move(*failure);
   const Loaded& loaded = std::get<Loaded>(read);

@@ -25,11 +25,15 @@ std::optional<ExportFormat> ExportFormatOf(const std::string& file);
 // The separators a CSV file may take: comma, semicolon, tab.
 bool IsCsvSeparator(char c);
 
+// The files the export replaces: FILE, or the CSV files beside it.
+std::vector<std::string> ExportTargets(const ExportRequest& request);
+
 struct ExportFailure {
   std::string message;  // one French line
 };
 
-// Reads the disks in order, then writes FILE (or the CSV files) in full or not at all.
+// Loads the workbook module (for a workbook), reads the disks in order, then writes FILE
+// (or the CSV files, as one set) in full or not at all.
 // The French summary line of what was read and refused, or why nothing was written.
 std::variant<std::string, ExportFailure> RunExport(const ExportRequest& request,
                                                    const std::vector<std::unique_ptr<Disk>>& disks);

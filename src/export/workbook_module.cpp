@@ -4,6 +4,12 @@
 
 namespace taviro {
 
+std::optional<std::string> LoadWorkbookModule() {
+  std::string reason;
+  if (ModuleEntry(kWorkbookModule, kWorkbookEntry, reason) == nullptr) return reason;
+  return std::nullopt;
+}
+
 std::optional<std::string> WriteWorkbookInModule(const std::vector<Sheet>& sheets,
                                                  const std::string& path) {
   std::string reason;

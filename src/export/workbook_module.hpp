@@ -1,5 +1,5 @@
 // The workbook writer as the program reaches it: in the module taviro-xlsx.so, loaded
-// when a workbook is written (platform/program_module), with the results of
+// before a workbook is written (platform/program_module), with the results of
 // export/xlsx_writer, whose function the module holds.
 #pragma once
 
@@ -18,6 +18,10 @@ inline constexpr char kWorkbookModule[] = "taviro-xlsx.so";
 using WorkbookEntry = bool(const std::vector<Sheet>* sheets, const std::string* path,
                            std::string* reason);
 inline constexpr char kWorkbookEntry[] = "taviro_write_workbook";
+
+// Loads the module now (it then stays loaded): the French reason when it is missing or
+// broken, so that an export fails before it reads any disk.
+std::optional<std::string> LoadWorkbookModule();
 
 // WriteWorkbook, in the module.
 std::optional<std::string> WriteWorkbookInModule(const std::vector<Sheet>& sheets,

@@ -7,10 +7,9 @@
 #include "platform/pdf_module.hpp"
 #include "platform/pdf_writer.hpp"
 
-extern "C" __attribute__((visibility("default"))) void taviro_write_pdf_file(
-    const std::vector<taviro::PdfSheet>* sheets, const std::string* path,
-    taviro::PdfResult* result) {
-  *result = taviro::WritePdfFile(*sheets, *path);
+extern "C" __attribute__((visibility("default"))) void taviro_write_pdf(
+    const std::vector<taviro::PdfSheet>* sheets, int fd, taviro::PdfResult* result) {
+  *result = taviro::WritePdf(*sheets, fd);
 }
 
 extern "C" __attribute__((visibility("default"))) void taviro_render_pdf(
@@ -18,5 +17,5 @@ extern "C" __attribute__((visibility("default"))) void taviro_render_pdf(
   *result = taviro::RenderPdf(*sheets, *bytes);
 }
 
-static_assert(std::is_same_v<decltype(taviro_write_pdf_file), taviro::PdfFileEntry>);
+static_assert(std::is_same_v<decltype(taviro_write_pdf), taviro::PdfWriteEntry>);
 static_assert(std::is_same_v<decltype(taviro_render_pdf), taviro::PdfRenderEntry>);

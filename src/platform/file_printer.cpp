@@ -19,11 +19,18 @@ FilePrinter::~FilePrinter() {
   Close();
 }
 
-bool FilePrinter::Open() {
+std::optional<std::string> FilePrinter::Open() {
   // Opened, and written, without blocking: a FIFO nobody reads is a printer that is
   // not ready, and one whose reader stops reading must not freeze the program.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  return fd_ >= 0;
+  if (fd_ < 0) return SystemErrorText(errno);
+  // A link pointed at a disk since the start: its sectors are no printer's.
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && S_ISBLK(status.st_mode)) {
+    Close();
+    return std::string("est un périphérique bloc (un disque), qui serait écrasé");
+  }
+  return std::nullopt;
 }
 
 void FilePrinter::Close() {
@@ -35,10 +42,12 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
   // After a failure the printer is tried afresh: the link may point elsewhere now.
   if (std::exchange(failed_, false)) Close();
   size_before_ = -1;
-  if (fd_ < 0 && !Open()) {
-    error_text_ = "« " + path_ + " » : " + SystemErrorText(errno);
-    error_ = failed_ = true;
-    return 0;
+  if (fd_ < 0) {
+    if (const auto reason = Open()) {
+      error_text_ = "« " + path_ + " » : " + *reason;
+      error_ = failed_ = true;
+      return 0;
+    }
   }
   struct stat status {};
   if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) size_before_ = status.st_size;
@@ -54,6 +63,11 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
 
 bool FilePrinter::TakeBackLastWrite() {
   return fd_ >= 0 && size_before_ >= 0 && ::ftruncate(fd_, size_before_) == 0;
+}
+
+std::string FilePrinter::Finish(PrinterWait& /*wait*/) {
+  Close();
+  return {};
 }
 
 bool FilePrinter::TakeError() {

@@ -1,11 +1,14 @@
 // The printer as a file (LPT1 in the current directory by default): opened for
-// appending when the first bytes go out, created when missing, never truncated but to
-// take back a page it failed to print whole. A link to a printer device works the same
-// way; a FIFO without a reader, or one whose reader has gone, is a printer error.
+// appending when the first bytes of a report go out and closed at its end, so that a
+// file moved away or a link pointed at another printer meanwhile is taken at the next
+// report; created when missing, never truncated but to take back a page it failed to
+// print whole. A link to a printer device works the same way; a block device (a disk)
+// is refused; a FIFO without a reader, or one whose reader has gone, is a printer error.
 #pragma once
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +31,12 @@ class FilePrinter : public PrinterDevice {
   bool TakeBackLastWrite() override;
   bool TakeError() override;
   std::string ErrorText() const override { return error_text_; }
+  // Closes the file: the next report opens it afresh.
+  std::string Finish(PrinterWait& wait) override;
 
  private:
-  bool Open();
+  // The French reason when the file cannot be opened as a printer, else none.
+  std::optional<std::string> Open();
   void Close();
 
   std::string path_;

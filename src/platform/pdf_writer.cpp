@@ -16,7 +16,6 @@
 #include "codepage/cp850.hpp"
 #include "codepage/cp850_glyphs.hpp"
 #include "platform/printer_signals.hpp"
-#include "platform/replacement_file.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace taviro {
@@ -384,7 +383,7 @@ PdfResult Render(const std::vector<PdfSheet>& sheets, Stream& stream) {
     }
   }
   cairo_surface_finish(surface.get());
-  if (stream.error != 0) return Failure(SystemErrorText(stream.error));
+  if (stream.error != 0) return {false, SystemErrorText(stream.error), stream.error};
   const cairo_status_t status = cairo_surface_status(surface.get());
   if (status != CAIRO_STATUS_SUCCESS) {
     return Failure("le rendu PDF a échoué (cairo " + std::to_string(status) + ")");
@@ -404,21 +403,6 @@ PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes) {
   Stream stream;
   stream.bytes = &bytes;
   return Render(sheets, stream);
-}
-
-PdfResult WritePdfFile(const std::vector<PdfSheet>& sheets, const std::string& path) {
-  std::string bytes;
-  if (PdfResult rendered = RenderPdf(sheets, bytes); !rendered.ok) {
-    return Failure(path + " : " + rendered.error);
-  }
-  // A file at its size limit is a failed write, not the end of the program.
-  const PrinterSignalsIgnored ignored;
-  ReplacementFile file(path);
-  std::optional<std::string> reason = file.Create();
-  if (!reason) reason = file.Write(bytes);
-  if (!reason) reason = file.Commit();
-  if (!reason) return {true, {}};
-  return Failure(path + " : " + *reason);
 }
 
 }  // namespace taviro

@@ -13,7 +13,8 @@ namespace taviro {
 
 struct PdfResult {
   bool ok = false;
-  std::string error;  // French, for the user; empty when ok
+  std::string error;    // French, for the user; empty when ok
+  int write_error = 0;  // the errno of a failed write, else 0
 };
 
 // The screen pages of one sheet, top to bottom (two with the usual page ejects).
@@ -25,10 +26,5 @@ using PdfSheet = std::vector<ScreenCells>;
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd);
 // The same into memory, for a printer that takes the document as bytes.
 PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes);
-
-// Writes the document to a temporary file beside the path, then renames it over the
-// path: the path holds the earlier file or the whole new one, never part of one. The
-// error names the path; no temporary file is left behind.
-PdfResult WritePdfFile(const std::vector<PdfSheet>& sheets, const std::string& path);
 
 }  // namespace taviro

@@ -16,6 +16,9 @@ class PrinterWait {
   // The printer takes nothing at the moment; `delivered` bytes of this write have gone
   // out so far. Waits a little and returns true to try again, or false to give up.
   virtual bool KeepWaiting(std::size_t delivered) = 0;
+  // Long work is about to start without a key wait (a document drawn whole): what the
+  // program has drawn is shown first.
+  virtual void ShowScreen() {}
 };
 
 class PrinterDevice {
@@ -33,9 +36,11 @@ class PrinterDevice {
   virtual bool TakeError() = 0;
   // Why the last write failed, in French, naming the printer; empty when unknown.
   virtual std::string ErrorText() const { return {}; }
-  // The end of a report: a printer that is a command ends its run here. The French
-  // reason when that failed (the command's exit status), else empty.
-  virtual std::string Finish() { return {}; }
+  // The end of a report: a printer that is a command ends its run here, waiting for it
+  // without blocking as a write does (`wait` keeps the screen alive and may give up); a
+  // file is closed, so that the next report opens it afresh. The French reason when that
+  // failed (the command's exit status, or that it was stopped), else empty.
+  virtual std::string Finish(PrinterWait& /*wait*/) { return {}; }
 };
 
 }  // namespace taviro

@@ -1,10 +1,11 @@
 #include "report/destination.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "platform/output_target.hpp"
+#include "platform/replacement_file.hpp"
 
 namespace taviro {
 
@@ -16,45 +17,79 @@ constexpr std::array<std::pair<std::string_view, PageFormat>, 3> kFormats{{
     {"pdf", PageFormat::kPdf},
 }};
 
-// Why a file cannot take the pages, or nothing.
-std::variant<Destination, std::string> CheckFile(Destination destination) {
-  const std::string& path = destination.target;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return std::string("est un dossier");
-    return destination;
+constexpr std::string_view kRoster = "FICGEST.DAT";
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::optional<PageFormat> FormatOf(std::string_view word) {
+  for (const auto& [name, format] : kFormats) {
+    if (SameLetters(word, name)) return format;
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return std::string("le dossier n'existe pas");
+  return std::nullopt;
+}
+
+// What would be overwritten: a disk, a disk image, a course disk's folder or data file.
+std::optional<std::string> CourseDataRefusal(const std::string& target, const TargetInfo& info) {
+  if (IsDataFileName(target) || IsDataFileName(info.resolved)) {
+    return "porte le nom d'un fichier du cours (FICGEST.DAT, ELEVnn.DAT), qui n'est jamais "
+           "écrit";
   }
-  if (::access(folder.c_str(), W_OK) != 0) {
-    return std::string("le dossier n'accepte pas de nouveau fichier");
+  switch (info.kind) {
+    case TargetKind::kBlockDevice:
+      return std::string("est un périphérique bloc (un disque), qui serait écrasé");
+    case TargetKind::kRegular:
+      if (StartsLikeFatDisk(info.resolved)) {
+        return std::string("est une image de disque FAT12 ou FAT16, qui serait écrasée");
+      }
+      break;
+    case TargetKind::kFolder:
+      if (FolderHolds(info.resolved, std::string(kRoster))) {
+        return std::string("est un dossier qui contient FICGEST.DAT (un disque du cours)");
+      }
+      return std::string("est un dossier");
+    default:
+      break;
   }
-  return destination;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::variant<Destination, std::string> ParseDestination(std::string_view text) {
+bool IsDataFileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (SameLetters(name, kRoster)) return true;
+  // ELEV, two digits, .DAT
+  return name.size() == 10 && SameLetters(name.substr(0, 4), "ELEV") && name[4] >= '0' &&
+         name[4] <= '9' && name[5] >= '0' && name[5] <= '9' && SameLetters(name.substr(6), ".DAT");
+}
+
+std::variant<Destination, std::string> ParseDestinationText(std::string_view text) {
+  // The system would read the name, or the command, only up to that byte.
+  if (text.find('\0') != std::string_view::npos) return std::string("contient un octet nul");
   Destination destination;
   // A FORMAT: prefix is one of the known words; a target with another colon stays whole.
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
     const std::string_view word = text.substr(0, colon);
-    bool known = false;
-    for (const auto& [name, format] : kFormats) {
-      if (word == name) {
-        destination.format = format;
-        known = true;
-      }
-    }
+    const std::optional<PageFormat> format = FormatOf(word);
     const bool looks_like_format =
         !word.empty() && word.find_first_of("/|.") == std::string_view::npos;
-    if (!known && looks_like_format) {
-      return "format inconnu « " + std::string(word) + " » (raw, text ou pdf)";
+    if (!format && looks_like_format) {
+      return "format inconnu « " + std::string(word) +
+             " » (raw, text ou pdf) ; un fichier dont le nom contient « : » s'écrit ./" +
+             std::string(text);
     }
-    if (known) text.remove_prefix(colon + 1);
+    if (format) {
+      destination.format = *format;
+      text.remove_prefix(colon + 1);
+    }
   }
   if (text.starts_with('|')) {
     destination.command = true;
@@ -66,8 +101,30 @@ std::variant<Destination, std::string> ParseDestination(std::string_view text) {
     return std::string("fichier vide");
   }
   destination.target = std::string(text);
-  if (destination.command) return destination;
-  return CheckFile(std::move(destination));
+  return destination;
+}
+
+std::optional<std::string> DestinationRefusal(const Destination& destination) {
+  if (destination.command) return std::nullopt;
+  return DestinationRefusal(destination, ExamineTarget(destination.target));
+}
+
+std::optional<std::string> DestinationRefusal(const Destination& destination,
+                                              const TargetInfo& info) {
+  const std::string& path = destination.target;
+  if (auto refused = CourseDataRefusal(path, info)) return refused;
+  if (info.unusable) return info.unusable;
+  // A PDF file is written anew, whole, at the end of each report.
+  if (destination.format == PageFormat::kPdf) return ReplacementRefusal(path);
+  return std::nullopt;
+}
+
+std::variant<Destination, std::string> ParseDestination(std::string_view text) {
+  auto parsed = ParseDestinationText(text);
+  if (const auto* destination = std::get_if<Destination>(&parsed)) {
+    if (auto refused = DestinationRefusal(*destination)) return *refused;
+  }
+  return parsed;
 }
 
 }  // namespace taviro

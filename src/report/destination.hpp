@@ -2,9 +2,12 @@
 // "|COMMAND" (a command line of the user's own, run by /bin/sh -c).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/output_target.hpp"
 
 namespace taviro {
 
@@ -18,10 +21,32 @@ struct Destination {
   PageFormat format = PageFormat::kRaw;
   std::string target;    // a file name, or the command line
   bool command = false;  // target is a command line
+
+  bool operator==(const Destination&) const = default;
 };
 
-// The destination, or the French reason it cannot be used: an unknown format, an
-// empty target, a file in a folder that does not exist or cannot be written, a folder.
+// The destination the words name, or the French reason they name none: an unknown
+// format (with how to name a file whose name holds ":"), an empty file name or command,
+// a NUL byte.
+// The format word is read whatever its case. Touches no file.
+std::variant<Destination, std::string> ParseDestinationText(std::string_view text);
+
+// Why the destination's file cannot take the pages, in French, or none. Refused: a file
+// in a folder that does not exist or takes no new file; a folder (one that holds a
+// roster is a course disk); a block device (a disk) or a FAT12/16 disk image, which the
+// pages would overwrite; a file named as the course's data files (FICGEST.DAT,
+// ELEVnn.DAT, whatever the case and folder, the link or the file it names). A PDF file
+// is written anew: it must also be a regular file the user may write (links followed).
+// A character device (a printer port) and a FIFO take raw and text pages.
+std::optional<std::string> DestinationRefusal(const Destination& destination);
+// The same for a file found as `info` says.
+std::optional<std::string> DestinationRefusal(const Destination& destination,
+                                              const TargetInfo& info);
+
+// True when the last part of the path is FICGEST.DAT or ELEVnn.DAT, whatever the case.
+bool IsDataFileName(std::string_view path);
+
+// ParseDestinationText, then DestinationRefusal for a file.
 std::variant<Destination, std::string> ParseDestination(std::string_view text);
 
 }  // namespace taviro

@@ -27,6 +27,8 @@ PrintResult PdfPrinter::Print(const PrintedPage& page, PrinterWait& /*wait*/) {
 
 std::string PdfPrinter::EndReport(PrinterWait& wait) {
   if (!std::exchange(printed_in_report_, false)) return {};
+  // The document is drawn whole now: the screen as the report left it is shown first.
+  wait.ShowScreen();
   if (command_ == nullptr) {
     const PdfResult written = WritePdfFileInModule(document_, path_);
     return written.error;  // it names the file
@@ -38,7 +40,7 @@ std::string PdfPrinter::EndReport(PrinterWait& wait) {
   const std::size_t sent = command_->Write(bytes, wait);
   const bool failed = command_->TakeError() || sent != bytes.size();
   std::string cause = failed ? command_->ErrorText() : std::string();
-  const std::string ended = command_->Finish();
+  const std::string ended = command_->Finish(wait);
   return cause.empty() ? ended : cause;
 }
 

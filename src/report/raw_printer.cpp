@@ -66,8 +66,8 @@ PrintResult StreamPrinter::Print(const PrintedPage& page, PrinterWait& wait) {
   return result;
 }
 
-std::string StreamPrinter::EndReport(PrinterWait& /*wait*/) {
-  return device_.Finish();
+std::string StreamPrinter::EndReport(PrinterWait& wait) {
+  return device_.Finish(wait);
 }
 
 }  // namespace taviro

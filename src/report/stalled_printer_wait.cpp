@@ -25,9 +25,17 @@ bool StalledPrinterWait::KeepWaiting(std::size_t delivered) {
     delivered_ = delivered;
     last_progress_ = now;
   }
-  if (GiveUpAsked() || now - last_progress_ >= kPatience) return false;
+  if (given_up_ || GiveUpAsked() || now - last_progress_ >= kPatience) {
+    given_up_ = true;
+    return false;
+  }
   ui_.Delay(kLookEveryMs);  // shows the screen, which follows a resize
   return true;
+}
+
+void StalledPrinterWait::ShowScreen() {
+  // The place where long work shows what was drawn: once before it starts.
+  ui_.Present();
 }
 
 }  // namespace taviro

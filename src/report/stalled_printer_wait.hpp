@@ -1,6 +1,7 @@
-// What the page print does while the printer takes no bytes: the screen stays shown
-// (a resize repaints it) and the keyboard alive. Esc gives the page up (during an
-// unattended run it stops the run); so does a printer that takes nothing for 30 s.
+// What the page print does while the printer takes no bytes, and the end of a report
+// while a printer command has not ended: the screen stays shown (a resize repaints it)
+// and the keyboard alive. Esc gives up (during an unattended run it stops the run); so
+// does a printer that takes nothing for 30 s. A wait that gave up stays given up.
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,7 @@ class StalledPrinterWait : public PrinterWait {
   StalledPrinterWait(Ui& ui, UnattendedRun* unattended);
 
   bool KeepWaiting(std::size_t delivered) override;
+  void ShowScreen() override;
 
  private:
   bool GiveUpAsked();
@@ -31,6 +33,7 @@ class StalledPrinterWait : public PrinterWait {
   Ui& ui_;
   UnattendedRun* unattended_;
   std::size_t delivered_ = 0;
+  bool given_up_ = false;
   std::chrono::steady_clock::time_point last_progress_;
 };
 

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "build_settings.hpp"
+#include "platform/output_target.hpp"
+#include "platform/replacement_file.hpp"
 
 namespace taviro {
 
@@ -27,42 +29,66 @@ UsageError Refused(const std::string& argument, const std::string& reason) {
   return {"« " + argument + " » : " + reason};
 }
 
-// The option getopt_long has just refused: a long one as it was written (without its
-// value), a short one as its letter.
+bool IsLong(const std::string& element) {
+  return element.starts_with("--");
+}
+
+// A long option as it was written, without its value.
+std::string LongName(const std::string& element) {
+  return element.substr(0, element.find('='));
+}
+
+// The option getopt_long has just refused. A long option has ended its element, which
+// is the last one read; a short one may stand inside a cluster (-hq), whose element is
+// still being read or was the last one, so it is named by its letter.
 std::string RefusedOption(int argc, char* const argv[]) {
   const std::string last = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-  if (last.starts_with("--")) return last.substr(0, last.find('='));
-  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
-  return last;
+  const bool long_one = optopt == 0 || optopt >= kExportOption ||
+                        ((optopt == 'h' || optopt == 'V' || optopt == 'p') && IsLong(last));
+  if (long_one) return LongName(last);
+  return std::string("-") + static_cast<char>(optopt);
+}
+
+// The option whose value getopt_long has just given, as it was written: the element
+// before the value when the value stood apart, else the element that holds both.
+std::string GivenOption(int argc, char* const argv[], int letter) {
+  const bool apart = optind >= 2 && optind <= argc && optarg == argv[optind - 1];
+  const std::string element = apart ? argv[optind - 2] : optind >= 1 ? argv[optind - 1] : "";
+  if (IsLong(element)) return LongName(element);
+  return std::string("-") + static_cast<char>(letter);
 }
 
 }  // namespace
 
-std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const argv[]) {
-  CommandLine line;
+std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[]) {
+  Arguments arguments;
   std::optional<std::string> export_file;
   std::optional<std::string> separator;
-  line.printer.target = build::kPrinterPath;
+  arguments.printer.target = build::kPrinterPath;
   // getopt_long keeps its place in globals: start afresh, and say nothing of our own.
   optind = 0;
   opterr = 0;
   for (;;) {
     const int c = getopt_long(argc, argv, ":p:hV", kOptions, nullptr);
     if (c == -1) break;
+    if ((c == 'p' || c == kExportOption || c == kSeparatorOption) && *optarg == '\0') {
+      return Refused(GivenOption(argc, argv, c), "la valeur de l'option est vide");
+    }
     switch (c) {
       case 'p': {
-        auto destination = ParseDestination(optarg);
+        auto destination = ParseDestinationText(optarg);
         if (auto* reason = std::get_if<std::string>(&destination)) {
           return Refused(optarg, "destination inutilisable : " + *reason);
         }
-        line.printer = std::get<Destination>(std::move(destination));
+        arguments.printer = std::get<Destination>(std::move(destination));
+        arguments.printer_text = optarg;
         break;
       }
       case 'h':
-        line.action = CommandLine::Action::kHelp;
+        arguments.action = CommandLine::Action::kHelp;
         break;
       case 'V':
-        line.action = CommandLine::Action::kVersion;
+        arguments.action = CommandLine::Action::kVersion;
         break;
       case kExportOption:
         export_file = optarg;
@@ -72,39 +98,73 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
         break;
       case ':':
         return Refused(RefusedOption(argc, argv), "il manque la valeur de l'option");
-      default:
-        return Refused(RefusedOption(argc, argv), "option inconnue");
+      default: {
+        const std::string option = RefusedOption(argc, argv);
+        // A known long option given a value it does not take (--help=x).
+        if (optopt != 0 && IsLong(option)) {
+          return Refused(option, "l'option ne prend pas de valeur");
+        }
+        return Refused(option, "option inconnue");
+      }
     }
   }
-  if (line.action != CommandLine::Action::kRun) return line;
+  if (arguments.action != CommandLine::Action::kRun) return arguments;
   if (export_file) {
     const auto format = ExportFormatOf(*export_file);
     if (!format) {
       return Refused(*export_file, "le nom du fichier doit finir par .xlsx ou .csv");
     }
-    line.action = CommandLine::Action::kExport;
-    line.export_request.file = *export_file;
-    line.export_request.format = *format;
+    arguments.action = CommandLine::Action::kExport;
+    arguments.export_request = ExportRequest{*export_file, *format};
   }
   if (separator) {
     if (!export_file) return Refused("--separator", "ne va qu'avec --export");
-    if (line.export_request.format != ExportFormat::kCsv) {
+    if (arguments.export_request->format != ExportFormat::kCsv) {
       return Refused("--separator", "ne sert qu'à l'export en .csv");
     }
     if (separator->size() != 1 || !IsCsvSeparator((*separator)[0])) {
       return Refused(*separator, "séparateur inconnu (virgule, point-virgule ou tabulation)");
     }
-    line.export_request.separator = (*separator)[0];
+    arguments.export_request->separator = (*separator)[0];
   }
-  for (int i = optind; i < argc; ++i) {
-    auto disk = DiskOfArgument(argv[i]);
-    if (auto* reason = std::get_if<std::string>(&disk)) return Refused(argv[i], *reason);
-    line.disks.push_back(std::get<std::unique_ptr<Disk>>(std::move(disk)));
-  }
-  if (export_file && line.disks.empty()) {
+  for (int i = optind; i < argc; ++i) arguments.disks.emplace_back(argv[i]);
+  if (export_file && arguments.disks.empty()) {
     return Refused("--export", "il faut au moins un DISQUE à lire");
   }
+  return arguments;
+}
+
+std::variant<CommandLine, UsageError> CheckArguments(const Arguments& arguments) {
+  CommandLine line;
+  line.action = arguments.action;
+  line.printer = arguments.printer;
+  // The default printer, LPT1, is the program's own: it is opened as it always was.
+  if (!arguments.printer_text.empty()) {
+    if (auto reason = DestinationRefusal(arguments.printer)) {
+      return Refused(arguments.printer_text, "destination inutilisable : " + *reason);
+    }
+  }
+  if (arguments.export_request) {
+    line.export_request = *arguments.export_request;
+    // A file there already must be one the export may replace; a missing folder or a
+    // full disk is found while writing, as any failure to write.
+    for (const std::string& target : ExportTargets(line.export_request)) {
+      if (ExamineTarget(target).kind == TargetKind::kMissing) continue;
+      if (auto reason = ReplacementRefusal(target)) return Refused(target, *reason);
+    }
+  }
+  for (const std::string& name : arguments.disks) {
+    auto disk = DiskOfArgument(name);
+    if (auto* reason = std::get_if<std::string>(&disk)) return Refused(name, *reason);
+    line.disks.push_back(std::get<std::unique_ptr<Disk>>(std::move(disk)));
+  }
   return line;
+}
+
+std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const argv[]) {
+  auto arguments = ParseArguments(argc, argv);
+  if (auto* error = std::get_if<UsageError>(&arguments)) return std::move(*error);
+  return CheckArguments(std::get<Arguments>(arguments));
 }
 
 std::vector<std::string> LongOptionNames() {

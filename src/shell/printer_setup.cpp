@@ -2,10 +2,16 @@
 
 #include "platform/command_printer.hpp"
 #include "platform/file_printer.hpp"
+#include "platform/pdf_module.hpp"
 #include "report/pdf_printer.hpp"
 #include "report/raw_printer.hpp"
 
 namespace taviro {
+
+std::optional<std::string> LoadPrinterModule(const Destination& destination) {
+  if (destination.format != PageFormat::kPdf) return std::nullopt;
+  return LoadPdfModule();
+}
 
 Printer MakePrinter(const Destination& destination) {
   Printer printer;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/printer_device.hpp"
 #include "platform/printer_signals.hpp"
@@ -17,6 +19,10 @@ struct Printer {
   std::unique_ptr<PrinterDevice> device;
   std::unique_ptr<PrinterPort> port;
 };
+
+// Loads the module the destination's printer needs (the PDF writer), which then stays
+// loaded: the French reason when it is missing or broken.
+std::optional<std::string> LoadPrinterModule(const Destination& destination);
 
 // The printer of the destination (checked already when the command line was read), with
 // the printer signals ignored until it goes.

@@ -1,6 +1,8 @@
 // taviro --export as a script runs it: no terminal, nothing on standard output, one line
 // on standard error, and the exit status; the file is written whole or not at all.
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,12 @@
 #include <iterator>
 
 #include "disk_writer.hpp"
+#include "support/child_process.hpp"
 #include "support/disk_image.hpp"
+#include "support/full_student.hpp"
 #include "support/run_program.hpp"
+
+extern char** environ;
 
 namespace taviro {
 namespace {
@@ -85,7 +91,6 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
        2,
        "« " + out.File("classe.ods") + " » : le nom du fichier doit finir par .xlsx ou .csv" +
            kTryHelp},
-      {{"--export=", disk}, 2, "«  » : le nom du fichier doit finir par .xlsx ou .csv" + kTryHelp},
       {{"--export=" + xlsx, "--separator=;", disk},
        2,
        "« --separator » : ne sert qu'à l'export en .csv" + kTryHelp},
@@ -99,6 +104,10 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
       {{"--export=" + xlsx, dir.File("notes.txt")},
        2,
        "« " + dir.File("notes.txt") + " » : " + none + kTryHelp},
+      // A target there already that is no regular file.
+      {{"--export=" + out.path() + "dossier.xlsx", disk},
+       2,
+       "« " + out.path() + "dossier.xlsx » : est un dossier" + kTryHelp},
       // Found while reading or writing: failures, not usage errors.
       {{"--export=" + xlsx, disk, empty},
        1,
@@ -109,9 +118,6 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
       {{"--export=" + out.File("nul/classe.csv"), disk},
        1,
        "« " + out.File("nul/classe-eleves.csv") + " » : le dossier n'existe pas\n"},
-      {{"--export=" + out.path() + "dossier.xlsx", disk},
-       1,
-       "« " + out.path() + "dossier.xlsx » : est un dossier\n"},
   };
   std::filesystem::create_directory(out.File("dossier.xlsx"));
   for (const Case& c : cases) {
@@ -147,6 +153,61 @@ TEST_F(ExportProgramTest, NoRoomLeavesTheOldFileWhole) {
     std::filesystem::remove(file);
   }
   sigaction(SIGXFSZ, &before, nullptr);
+}
+
+// A full class: 40 students, each with 13 T tests, told apart by the disk's number.
+disk::Disk FullDisk(int disk_number) {
+  disk::Disk d;
+  for (int n = 1; n <= 40; ++n)
+    d.students.push_back(testing::FullStudent(n, disk_number * 100 + n, 13));
+  return d;
+}
+
+// SIGINT, SIGTERM or SIGHUP while the export writes its file or files: the program dies
+// of the signal, the files that were there stay whole, and no temporary file is left.
+TEST_F(ExportProgramTest, AnEndingSignalWhileWritingLeavesNoTemporaryFile) {
+  std::vector<std::string> disks;
+  for (int n = 1; n <= 12; ++n) {
+    disks.push_back(dir.File("plein" + std::to_string(n)));
+    disk::WriteDisk(FullDisk(n), disks.back());
+  }
+  const auto old_files = [&] {
+    for (const std::string& name : out.Names()) std::filesystem::remove(out.File(name));
+    out.Write("classe.xlsx", "l'ancien fichier");
+    out.Write("classe-T.csv", "l'ancien fichier");
+  };
+  for (const std::string name : {"classe.xlsx", "classe.csv"}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what = name + " " + std::to_string(sig);
+      std::vector<std::string> args = {TAVIRO_BINARY, "--export=" + out.File(name)};
+      args.insert(args.end(), disks.begin(), disks.end());
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      bool caught = false;
+      for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        old_files();
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        while (!caught && waitpid(pid, &status, WNOHANG) == 0) {
+          if (!testing::HoldsFileIn(pid, out.path())) continue;
+          kill(pid, sig);
+          waitpid(pid, &status, 0);
+          caught = true;
+        }
+        if (!caught) continue;  // written before the signal could go: again
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << what;
+        EXPECT_EQ(out.Names(), (std::vector<std::string>{"classe-T.csv", "classe.xlsx"})) << what;
+        for (const std::string old : {"classe.xlsx", "classe-T.csv"}) {
+          std::ifstream in(out.File(old));
+          EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "l'ancien fichier")
+              << what;
+        }
+      }
+      EXPECT_TRUE(caught) << what << ": each export ended before the signal could go";
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/child_process.hpp"
+#include "support/disk_image.hpp"
 #include "support/printer_sink.hpp"
 #include "support/temp_dir.hpp"
 
@@ -159,6 +160,22 @@ TEST(FilePrinterTest, UnwritableFileGivesAnError) {
   Write(printer, "page");
   EXPECT_TRUE(printer.TakeError());
   EXPECT_EQ(Contents(dir.File("LPT1")), "kept");
+}
+
+// LPT1 pointed at a disk while the program runs: the open finds it, nothing is written.
+TEST(FilePrinterTest, ABlockDeviceIsRefusedWhenItIsOpened) {
+  testing::TempDir dir;
+  dir.Write("disque.img", std::string(64 * 1024, 'd'));
+  const testing::LoopDevice device(dir.File("disque.img"));
+  if (device.path().empty()) GTEST_SKIP() << "no loop device (root and losetup)";
+  std::filesystem::create_symlink(device.path(), dir.File("LPT1"));
+  FilePrinter printer(dir.File("LPT1"));
+  EXPECT_EQ(Write(printer, "page"), 0u);
+  EXPECT_TRUE(printer.TakeError());
+  EXPECT_EQ(
+      printer.ErrorText(),
+      "« " + dir.File("LPT1") + " » : est un périphérique bloc (un disque), qui serait écrasé");
+  EXPECT_EQ(Contents(device.path()).substr(0, 4), "dddd");
 }
 
 }  // namespace

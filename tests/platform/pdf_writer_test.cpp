@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "platform/pdf_module.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
@@ -98,7 +101,7 @@ class PdfWriterTest : public ::testing::Test {
 
   std::string Write(const std::vector<PdfSheet>& sheets) {
     const std::string path = dir_.File("pages.pdf");
-    const PdfResult result = WritePdfFile(sheets, path);
+    const PdfResult result = WritePdfFileInModule(sheets, path);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
     return path;
@@ -496,9 +499,9 @@ TEST(PdfWriterFailureTest, SaysWhyInFrenchAndLeavesNoFile) {
       {"closed descriptor", WritePdf(sheets, closed), "sortie non ouverte"},
       {"pipe without reader", WritePdf(sheets, fds[1]), "le destinataire a fermé la sortie"},
       {"no sheet", WritePdf({}, fds[1]), "aucune page à écrire"},
-      {"a folder", WritePdfFile(sheets, dir.File("folder")),
+      {"a folder", WritePdfFileInModule(sheets, dir.File("folder")),
        dir.File("folder") + " : est un dossier"},
-      {"missing folder", WritePdfFile(sheets, dir.File("missing/pages.pdf")),
+      {"missing folder", WritePdfFileInModule(sheets, dir.File("missing/pages.pdf")),
        dir.File("missing/pages.pdf") + " : le dossier n'existe pas"},
   };
   close(fds[1]);
@@ -521,7 +524,7 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
               getrlimit(RLIMIT_FSIZE, &limit);
               limit.rlim_cur = 1000;
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
-              const PdfResult result = WritePdfFile({{TablePage()}}, path);
+              const PdfResult result = WritePdfFileInModule({{TablePage()}}, path);
               if (result.ok) return 2;
               return result.error == path + " : plus de place sur le disque" ? 0 : 3;
             }),
@@ -529,6 +532,32 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
       << "2: written in spite of the limit; 3: another error; -25: killed by SIGXFSZ";
   EXPECT_EQ(Contents(path), "the earlier document");
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"});
+}
+
+// SIGINT, SIGTERM or SIGHUP while a PDF is written anew (a long document, as the whole
+// automatic run's): the process dies of the signal, the earlier file stays, and no
+// temporary file is left. The signal goes once the writer holds its file open.
+TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTemporaryFile) {
+  const std::vector<PdfSheet> sheets(400, PdfSheet{TablePage(), TablePage()});
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    testing::TempDir dir;
+    dir.Write("pages.pdf", "the earlier document");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(WritePdfFileInModule(sheets, dir.File("pages.pdf")).ok ? 0 : 1);
+    int status = 0;
+    bool caught = false;
+    while (!caught && waitpid(pid, &status, WNOHANG) == 0) {
+      if (!testing::HoldsFileIn(pid, dir.path())) continue;
+      kill(pid, sig);
+      waitpid(pid, &status, 0);
+      caught = true;
+    }
+    ASSERT_TRUE(caught) << sig << ": the document was written before the signal could go";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    EXPECT_EQ(Contents(dir.File("pages.pdf")), "the earlier document") << sig;
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"}) << sig;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/child_process.hpp"
 #include "report/pager.hpp"
 #include "report/stalled_printer_wait.hpp"
+#include "support/child_process.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
@@ -206,6 +207,74 @@ TEST_F(DestinationTest, APdfThatCannotBeWrittenSaysWhy) {
   ASSERT_TRUE(PrintPage(2));
   const std::string cause = EndReport();
   EXPECT_EQ(cause.rfind(path + " : ", 0), 0u) << cause;
+}
+
+// The printer file is opened for each report: a file moved away, or a link pointed at
+// another printer, is taken at the next report. The set-up string still goes once.
+TEST_F(DestinationTest, ThePrinterFileIsOpenedAfreshForEachReport) {
+  const std::string lpt1 = t.dir.File("LPT1");
+  Use(lpt1);
+  ASSERT_TRUE(PrintPage(1));
+  EXPECT_EQ(EndReport(), "");
+  std::filesystem::rename(lpt1, t.dir.File("LPT1.avant"));
+  ASSERT_TRUE(PrintPage(2));
+  EXPECT_EQ(EndReport(), "");
+  std::filesystem::rename(lpt1, t.dir.File("LPT1.apres"));
+  std::filesystem::create_symlink(t.dir.File("autre"), lpt1);
+  ASSERT_TRUE(PrintPage(3));
+  EXPECT_EQ(EndReport(), "");
+  const std::size_t page = 25 * 82 + 4;
+  const std::string first = ReadAll(t.dir.File("LPT1.avant"));
+  EXPECT_EQ(first.substr(0, 4),
+            "\x1b"
+            "CF\x0c");
+  EXPECT_EQ(first.size(), 4 + page);
+  EXPECT_EQ(ReadAll(t.dir.File("LPT1.apres")).size(), page);
+  const std::string third = ReadAll(t.dir.File("autre"));
+  EXPECT_EQ(third.size(), 1 + page);
+  EXPECT_EQ(third.substr(0, 1), "\x0c");
+}
+
+// A printer command that never ends: the screen stays shown while the program waits
+// for it, Esc gives up, and the command is ended with the cause under the error window.
+TEST_F(DestinationTest, EscEndsAPrinterCommandThatNeverEnds) {
+  for (const std::string format : {"", "pdf:"}) {
+    const std::string seconds = "1000." + std::to_string(getpid()) + std::to_string(format.size());
+    Use(format + "|sleep " + seconds);
+    ASSERT_TRUE(PrintPage(1));
+    const int presents = t.terminal.presents;
+    bool typed = false;
+    t.clock.after_delay = [&](long) {
+      if (t.terminal.presents - presents >= 10 && !std::exchange(typed, true)) {
+        t.terminal.TypeAhead(key::kEsc);
+      }
+    };
+    EXPECT_EQ(EndReport(),
+              "la commande « sleep " + seconds + " » ne s'est pas terminée : elle a été arrêtée")
+        << format;
+    EXPECT_TRUE(typed) << format;
+    t.clock.after_delay = nullptr;
+    EXPECT_TRUE(testing::NoProcessSoon(std::string("sleep") + '\0' + seconds)) << format;
+  }
+}
+
+// The end of a report that writes a PDF: what the report drew reaches the terminal
+// before the document is written.
+TEST_F(DestinationTest, TheScreenIsShownBeforeThePdfIsWritten) {
+  const std::string path = t.dir.File("classe.pdf");
+  Use("pdf:" + path);
+  ASSERT_TRUE(PrintPage(1));
+  t.app.ui.screen.FastWrite("fin du rapport", 10, 10, 0x07);
+  bool shown_before = false;
+  t.terminal.on_present = [&](const ScreenCells& cells) {
+    if (testing::TextAt(cells, 10, 10, 14) == "fin du rapport" && !std::filesystem::exists(path)) {
+      shown_before = true;
+    }
+  };
+  EXPECT_EQ(EndReport(), "");
+  t.terminal.on_present = nullptr;
+  EXPECT_TRUE(shown_before);
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST(PrinterErrorTest, TheCauseStandsBelowTheWindowForTheSameSecond) {

@@ -34,4 +34,15 @@ bool MakeFatImage(const std::string& folder, const std::string& image, int fat_b
   return copied.started && copied.exit_status == 0;
 }
 
+LoopDevice::LoopDevice(const std::string& image) {
+  const ChildResult set_up = RunChild({"losetup", "--find", "--show", image}, {}, 256);
+  if (!set_up.started || set_up.exit_status != 0) return;
+  path_.assign(set_up.output.begin(), set_up.output.end());
+  while (!path_.empty() && (path_.back() == '\n' || path_.back() == '\r')) path_.pop_back();
+}
+
+LoopDevice::~LoopDevice() {
+  if (!path_.empty()) RunChild({"losetup", "--detach", path_}, {}, 0);
+}
+
 }  // namespace taviro::testing

@@ -3,6 +3,7 @@
 // screen it needs before the next key goes in.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
 
@@ -98,6 +100,16 @@ class ProgramTmuxTest : public ::testing::Test {
 
   bool WaitForMenuBar() {
     return tmux.WaitFor("the menu bar", [&] { return tmux.Row(1) == kMenuBar; });
+  }
+
+  // The program on the disks of the arguments, once they are loaded; then Critères: a
+  // sample of everyone.
+  void StartWithASampleOfEveryone(const std::string& arguments) {
+    StartProgram(arguments);
+    ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+      return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(SampleOfEveryone());
   }
 
   bool ExitWindowShown() { return ColumnOf(tmux.Row(12), "  Demande de retour au DOS.  ") == 26; }
@@ -363,11 +375,8 @@ TEST_F(ProgramTmuxTest, AnSgrMouseClickOnTheMenuBarOpensTheMenu) {
 
 TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
   const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
-  StartProgram("'" + demo + "disk1.img' '" + demo + "disk2.img' --printer=pdf:classe.pdf");
-  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
-    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
-  }));
-  ASSERT_NO_FATAL_FAILURE(SampleOfEveryone());
+  StartWithASampleOfEveryone("'" + demo + "disk1.img' '" + demo +
+                             "disk2.img' --printer=pdf:classe.pdf");
 
   // Each report: print its first page with Enter, then leave every page with a blank.
   const auto print_first_page = [&](const std::vector<std::string>& keys, const char* title) {
@@ -513,6 +522,47 @@ TEST_F(ProgramTmuxTest, WhenTheTerminalGoesAwayStandardErrorSaysSo) {
         session.WaitFor("the exit status", [&] { return ReadFile(disk.File("status")) == "1\n"; }));
     EXPECT_EQ(ReadFile(disk.File("err")), message);
   }
+}
+
+// A printer command that never ends (--printer='|sleep 1000'): once the report is over
+// the program waits for it with the screen alive (it follows a resize) and Esc read; Esc
+// ends the command and the printer error gives the cause; no process is left.
+TEST_F(ProgramTmuxTest, APrinterCommandThatNeverEndsIsEndedWithEsc) {
+  const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
+  const std::string seconds = "1000." + std::to_string(getpid());
+  StartWithASampleOfEveryone("'" + demo + "disk1.img' --printer='|sleep " + seconds + "'");
+
+  // Série A: its first page printed, then every page left; the report is over when the
+  // screen is blank and the menu does not come back.
+  tmux.SendKeys({"r", "Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(1, 2, " série A "));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForAt(1, 71, " <suite> "));
+  ASSERT_TRUE(tmux.WaitFor("the end of the report", [&] {
+    if (ColumnOf(tmux.Row(1), " <suite> ") == 71) tmux.SendKeys({"Space"});
+    return TrimRight(tmux.Row(1)).empty();
+  }));
+  ASSERT_TRUE(tmux.Resize(60, 20));
+  ASSERT_TRUE(tmux.WaitForText("Agrandissez la fenêtre"));
+  ASSERT_TRUE(tmux.Resize(80, 25));
+  ASSERT_TRUE(tmux.WaitFor("the screen back", [&] {
+    return tmux.Screen().find("Agrandissez") == std::string::npos && TrimRight(tmux.Row(1)).empty();
+  }));
+  EXPECT_NE(tmux.Row(1), kMenuBar);
+
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForAt(12, 21, "  Vérifiez installation imprimante...  "));
+  EXPECT_NE(tmux.Row(15).find("la commande « sleep " + seconds + " » ne s'est pas terminée"),
+            std::string::npos)
+      << tmux.Screen();
+  ASSERT_TRUE(WaitForMenuBar());
+  EXPECT_TRUE(testing::NoProcessSoon(std::string("sleep") + '\0' + seconds));
+  if (tmux.Row(2) != kMainFrameTop) {
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor("the submenu to close", [&] { return tmux.Row(2) == kMainFrameTop; }));
+  }
+  ExitFromTheBar();
+  EXPECT_NE(tmux.Screen().find("STATUS 0"), std::string::npos) << tmux.Screen();
 }
 
 }  // namespace

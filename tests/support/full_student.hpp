@@ -1,4 +1,5 @@
-// The students the benchmarks write on their disks.
+// A student who has done much of the course: what the benchmarks and the tests of big
+// disks write.
 #pragma once
 
 #include <string>
@@ -6,11 +7,11 @@
 #include "codepage/cp850.hpp"
 #include "disk_writer.hpp"
 
-namespace taviro::bench {
+namespace taviro::testing {
 
 // Student `index` with file number `number`, `tests` T tests done and two sessions a
 // plan in each series A to F, every value a little above the one before.
-inline disk::StudentFile BenchStudent(int number, int index, int tests) {
+inline disk::StudentFile FullStudent(int number, int index, int tests) {
   disk::StudentFile s;
   s.number = number;
   s.surname = Cp("Élève") + std::to_string(index);
@@ -36,4 +37,4 @@ inline disk::StudentFile BenchStudent(int number, int index, int tests) {
   return s;
 }
 
-}  // namespace taviro::bench
+}  // namespace taviro::testing
