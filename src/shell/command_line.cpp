@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "build_settings.hpp"
+#include "data/disk_pass.hpp"
 
 namespace taviro {
 
@@ -95,8 +96,10 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
     }
     line.export_request.separator = (*separator)[0];
   }
+  // mtools' programs are looked up once, for every image.
+  const std::optional<Mtools> mtools = optind < argc ? FindMtools() : std::nullopt;
   for (int i = optind; i < argc; ++i) {
-    auto disk = DiskOfArgument(argv[i]);
+    auto disk = CourseDiskOfArgument(argv[i], mtools);
     if (auto* reason = std::get_if<std::string>(&disk)) return Refused(argv[i], *reason);
     line.disks.push_back(std::get<std::unique_ptr<Disk>>(std::move(disk)));
   }
