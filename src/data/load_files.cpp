@@ -133,13 +133,14 @@ void LoadNamedDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, 
     if (roster != RosterOutcome::kUnusable) on_screen(roster);
   };
   const DiskTally tally = PassOverDisk(context.data, disk, loaded, hooks);
+  // A disk whose roster cannot be used is refused: it counts among no disks read.
   if (tally.roster == RosterOutcome::kUnusable) {
     ShowRefusedDisk(ui, disk, RosterRefusalWords(disk, tally, watch));
-  } else if (tally.failure) {
-    ShowRefusedDisk(ui, disk, *tally.failure);
+  } else {
+    if (tally.failure) ShowRefusedDisk(ui, disk, *tally.failure);
+    summary.Add(disk, tally);
   }
   disk.Close();
-  summary.Add(disk, tally);
   EndPass(ui, tally);
 }
 

@@ -158,7 +158,7 @@ TEST_F(DiskKindsTest, AnImageWithoutItsRosterSaysSoAndNamesTheDisk) {
   EXPECT_EQ(ShownAtDelay(0, 23, 9, 11 + static_cast<int>(named.size())),
             " Disque : " + named + " ");
   EXPECT_EQ(ShownAtDelay(1, 25, 1, 80),
-            testing::PadUtf8(" 0 élève lu sur 1 disque ; aucun fichier refusé.", 80));
+            testing::PadUtf8(" 0 élève lu sur 0 disque ; aucun fichier refusé.", 80));
 }
 
 TEST_F(DiskKindsTest, TheSameDiskTwiceLoadsItsStudentsOnce) {
