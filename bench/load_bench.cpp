@@ -53,7 +53,7 @@ void DecodeFromFiles(benchmark::State& state) {
     for (int n = 1; n <= 40; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "ELEV%02d.DAT", n);
-      LoadStudent(data, disk, name, loaded);
+      LoadStudent(data, disk.ReadFile(name, kResultFileRecords * kRecordSize), loaded);
     }
     benchmark::DoNotOptimize(data.students.data());
   }

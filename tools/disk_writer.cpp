@@ -396,6 +396,7 @@ void Finish(Block& block, Disk& disk) {
 Disk ParseDisk(std::string_view text) {
   Disk disk;
   std::optional<Block> block;
+  std::set<int> numbers;
   int next_number = 1;
   int line_number = 0;
   std::size_t pos = 0;
@@ -426,6 +427,11 @@ Disk ParseDisk(std::string_view text) {
       if (words.size() > 2) p.Fail("student takes at most a file number");
       block->file.number =
           words.size() == 2 ? p.Number(words[1], 1, 40, "file number") : next_number;
+      // Caught here, with the line, rather than when the disk is written.
+      if (block->file.number > 40) p.Fail("the student after number 40 would be number 41");
+      if (!numbers.insert(block->file.number).second) {
+        p.Fail("file number " + std::to_string(block->file.number) + " is used twice");
+      }
       next_number = block->file.number + 1;
       continue;
     }

@@ -54,6 +54,108 @@ void ShowAlreadyLoaded(Ui& ui, int count) {
   ui.Delay(1000);
 }
 
+// A named disk that cannot be read, and why, for one second.
+void ShowRefusedDisk(Ui& ui, const Disk& disk, const std::string& reason) {
+  WriteStatus(ui, Cp(" Disque " + disk.name() + " : " + reason + "."));
+  ui.Delay(1000);
+}
+
+// While a named disk is read through a slow drive: the screen follows, and the keys
+// typed are read; Esc gives the read up.
+ReadWatch EscWatch(Ui& ui, KeyCode& last_key) {
+  return [&ui, &last_key] {
+    ui.PresentIfDue();
+    while (last_key != key::kEsc && ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
+    return last_key != key::kEsc;
+  };
+}
+
+// What the pass does on the screen, for the disk in the drive and the named disks alike:
+// the roster's notices, the names as they are accepted, the keys typed.
+DiskPassHooks ScreenHooks(const LoadContext& context, KeyCode& last_key) {
+  Ui& ui = context.ui;
+  StudentData& data = context.data;
+  DiskPassHooks hooks;
+  hooks.roster_read = [&ui](RosterOutcome roster) {
+    if (roster == RosterOutcome::kUnusable) {
+      WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
+      ui.Delay(1000);
+    } else if (roster == RosterOutcome::kNobodyEnrolled) {
+      const WindowHandle window = OpenLoadingWindow(ui, 13);
+      ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
+      ui.Delay(1000);
+      CloseWindow(ui, window);
+    } else {
+      WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+      ui.Present();
+    }
+  };
+  hooks.file_read = [&ui, &data, &last_key](FileOutcome outcome) {
+    if (outcome == FileOutcome::kAccepted) {
+      if (data.count() == 1) {
+        ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
+      }
+      data.roster_names.push_back(RosterEntry(data.students.back().name));
+      ui.screen.WriteLine(data.roster_names.back());
+      ui.PresentIfDue();
+    }
+    if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
+    return last_key != key::kEsc;
+  };
+  return hooks;
+}
+
+// What a pass leaves on row 25 after its notices.
+void EndPass(Ui& ui, const DiskTally& tally) {
+  if (const int already_loaded = tally.Count(FileOutcome::kAlreadyLoaded); already_loaded > 0) {
+    ShowAlreadyLoaded(ui, already_loaded);
+  }
+  WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+}
+
+// One named disk, opened afresh: the reasons it cannot be read are said in words.
+void LoadNamedDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, KeyCode& last_key,
+                   LoadingTally& summary) {
+  Ui& ui = context.ui;
+  last_key = ' ';
+  ShowDiskName(ui, disk);
+  WriteStatus(ui, Cp(" Recherche du fichier de données..."));
+  ui.Present();  // the disk's name as soon as its loading starts
+  const ReadWatch watch = EscWatch(ui, last_key);
+  if (const auto reason = disk.Open(watch)) {
+    ShowRefusedDisk(ui, disk, *reason);
+    return;
+  }
+  DiskPassHooks hooks = ScreenHooks(context, last_key);
+  hooks.watch = watch;
+  const auto on_screen = hooks.roster_read;
+  hooks.roster_read = [&on_screen](RosterOutcome roster) {
+    if (roster != RosterOutcome::kUnusable) on_screen(roster);
+  };
+  const DiskTally tally = PassOverDisk(context.data, disk, loaded, hooks);
+  // A disk whose roster cannot be used is refused: it counts among no disks read.
+  if (tally.roster == RosterOutcome::kUnusable) {
+    ShowRefusedDisk(ui, disk, RosterRefusalWords(disk, tally, watch));
+  } else {
+    if (tally.failure) ShowRefusedDisk(ui, disk, *tally.failure);
+    summary.Add(disk, tally);
+  }
+  disk.Close();
+  EndPass(ui, tally);
+}
+
+// After the named disks: what they gave, for one second, as much of it as row 25 holds.
+void ShowLoadingSummary(Ui& ui, const LoadingTally& summary, int students) {
+  std::string text;
+  for (const SummaryLength length :
+       {SummaryLength::kWhole, SummaryLength::kWithoutReasons, SummaryLength::kShortest}) {
+    text = Cp(" " + LoadingSummary(summary, students, length) + ".");
+    if (text.size() <= static_cast<std::size_t>(kScreenCols)) break;
+  }
+  WriteStatus(ui, text);
+  ui.Delay(1000);
+}
+
 }  // namespace
 
 void SortRosterNames(std::vector<std::string>& names) {
@@ -67,40 +169,8 @@ void SortRosterNames(std::vector<std::string>& names) {
 }
 
 void LoadDisk(const LoadContext& context, Disk& disk, LoadedFiles& loaded, KeyCode& last_key) {
-  Ui& ui = context.ui;
-  StudentData& data = context.data;
   last_key = ' ';
-
-  DiskPassHooks hooks;
-  hooks.roster_read = [&ui](RosterOutcome roster) {
-    if (roster == RosterOutcome::kUnusable) {
-      WriteStatus(ui, Cp(" Fichier inutilisable ou absent."));
-      ui.Delay(1000);
-    } else if (roster == RosterOutcome::kNobodyEnrolled) {
-      const WindowHandle window = OpenLoadingWindow(ui, 13);
-      ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
-      ui.Delay(1000);
-      CloseWindow(ui, window);
-    } else {
-      WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
-    }
-  };
-  hooks.file_read = [&](FileOutcome outcome) {
-    if (outcome == FileOutcome::kAccepted) {
-      if (data.count() == 1) {
-        ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
-      }
-      data.roster_names.push_back(RosterEntry(data.students.back().name));
-      ui.screen.WriteLine(data.roster_names.back());
-    }
-    if (ui.KeyPressed()) last_key = KeyCharacter(ui.ReadKeyCode());
-    return last_key != key::kEsc;
-  };
-  const DiskTally tally = PassOverDisk(data, disk, loaded, hooks);
-  if (const int already_loaded = tally.Count(FileOutcome::kAlreadyLoaded); already_loaded > 0) {
-    ShowAlreadyLoaded(ui, already_loaded);
-  }
-  WriteStatus(ui, Cp(" <ESC> pour terminer la saisie."));
+  EndPass(context.ui, PassOverDisk(context.data, disk, loaded, ScreenHooks(context, last_key)));
 }
 
 bool LoadFiles(const LoadContext& context) {
@@ -142,17 +212,12 @@ bool LoadFiles(const LoadContext& context) {
     }
   } else {
     // The named disks in order, with no prompt; Esc stops the loading.
+    LoadingTally summary;
     for (const std::unique_ptr<Disk>& disk : context.disks) {
-      ShowDiskName(ui, *disk);
-      WriteStatus(ui, Cp(" Recherche du fichier de données..."));
-      if (const auto reason = disk->Open()) {
-        WriteStatus(ui, Cp(" Disque " + disk->name() + " : " + *reason + "."));
-        ui.Delay(1000);
-        continue;
-      }
-      LoadDisk(context, *disk, loaded, last_key);
+      LoadNamedDisk(context, *disk, loaded, last_key, summary);
       if (last_key == key::kEsc) break;
     }
+    ShowLoadingSummary(ui, summary, static_cast<int>(data.count()));
   }
   WriteStatus(ui, "");
 

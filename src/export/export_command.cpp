@@ -1,7 +1,5 @@
 #include "export/export_command.hpp"
 
-#include <array>
-
 #include "data/disk_pass.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
@@ -14,8 +12,7 @@ namespace {
 
 struct Loaded {
   StudentData data;
-  std::array<int, kFileOutcomeCount> files{};  // over all the disks, by FileOutcome
-  int disks_without_enrolment = 0;
+  LoadingTally tally;  // over all the disks
 };
 
 std::string Quoted(const std::string& text) {
@@ -32,11 +29,6 @@ bool EndsWithNoCase(const std::string& text, std::string_view ending) {
   return true;
 }
 
-// "1 élève", "2 élèves": the noun and its plural.
-std::string Counted(int n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // The disks as the loading reads them, with no screen; a disk that cannot be read, or
 // whose roster cannot be, stops the export: its students would be missing unseen.
 std::variant<Loaded, ExportFailure> ReadDisks(const std::vector<std::unique_ptr<Disk>>& disks) {
@@ -47,53 +39,24 @@ std::variant<Loaded, ExportFailure> ReadDisks(const std::vector<std::unique_ptr<
       return ExportFailure{Quoted(disk->name()) + " : " + *reason};
     }
     const DiskTally tally = PassOverDisk(loaded.data, *disk, files_read);
-    if (tally.roster == RosterOutcome::kUnusable) {
-      return ExportFailure{Quoted(disk->name()) + " : fichier FICGEST.DAT inutilisable ou absent"};
-    }
-    if (tally.roster == RosterOutcome::kNobodyEnrolled) ++loaded.disks_without_enrolment;
-    for (std::size_t i = 0; i < kFileOutcomeCount; ++i) loaded.files[i] += tally.files[i];
+    std::optional<std::string> refusal = tally.failure;
+    if (tally.roster == RosterOutcome::kUnusable) refusal = RosterRefusalWords(*disk, tally);
+    disk->Close();
+    if (refusal) return ExportFailure{Quoted(disk->name()) + " : " + *refusal};
+    loaded.tally.Add(*disk, tally);
   }
   return loaded;
 }
 
-std::string Summary(const ExportRequest& request, const Loaded& loaded, std::size_t disks,
-                    std::size_t files) {
-  auto count = [&loaded](FileOutcome outcome) {
-    return loaded.files[static_cast<std::size_t>(outcome)];
-  };
-  std::string text =
+std::string Summary(const ExportRequest& request, const Loaded& loaded, std::size_t files) {
+  const std::string written =
       request.format == ExportFormat::kXlsx
           ? Quoted(request.file) + " écrit"
           : std::to_string(files) + " fichiers CSV écrits à côté de " + Quoted(request.file);
-  text += " : " + Counted(static_cast<int>(loaded.data.count()), "élève lu", "élèves lus") +
-          " sur " + Counted(static_cast<int>(disks), "disque", "disques");
-  if (loaded.disks_without_enrolment > 0) {
-    text += " (" + Counted(loaded.disks_without_enrolment, "sans inscrit", "sans inscrit") + ")";
-  }
-  struct Refusal {
-    FileOutcome outcome;
-    const char* one;
-    const char* many;
-  };
-  const Refusal refusals[] = {
-      {FileOutcome::kUnreadable, "illisible", "illisibles"},
-      {FileOutcome::kTooShort, "trop court", "trop courts"},
-      {FileOutcome::kNoStudent, "sans élève", "sans élève"},
-  };
-  std::string reasons;
-  int refused = 0;
-  for (const Refusal& r : refusals) {
-    if (count(r.outcome) == 0) continue;
-    refused += count(r.outcome);
-    reasons += (reasons.empty() ? "" : ", ") + Counted(count(r.outcome), r.one, r.many);
-  }
-  text += refused == 0 ? " ; aucun fichier refusé"
-                       : " ; " + Counted(refused, "fichier refusé", "fichiers refusés") + " (" +
-                             reasons + ")";
-  if (const int again = count(FileOutcome::kAlreadyLoaded); again > 0) {
-    text += " ; " + Counted(again, "fichier déjà lu, ignoré", "fichiers déjà lus, ignorés");
-  }
-  return text + ".";
+  return written + " : " +
+         LoadingSummary(loaded.tally, static_cast<int>(loaded.data.count()),
+                        SummaryLength::kWhole) +
+         ".";
 }
 
 std::optional<std::string> WriteCsvFiles(const ExportRequest& request,
@@ -160,7 +123,7 @@ std::variant<std::string, ExportFailure> RunExport(
   const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, sheets)
                                                              : WriteCsvFiles(request, sheets);
   if (failure) return ExportFailure{*failure};
-  return Summary(request, loaded, disks.size(), sheets.size());
+  return Summary(request, loaded, sheets.size());
 }
 
 }  // namespace taviro

@@ -5,13 +5,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace taviro {
+
+// One name of a folder, or of a listing of an image.
+struct DirectoryEntry {
+  // The folder it stands in, inside the disk: "" for the top, "CLASSE" or "A/B" below.
+  std::string folder;
+  // Never empty, "." or "..", and never holding '/' or a control byte (0 to 31, 127).
+  std::string name;
+  bool is_folder = false;
+
+  bool operator==(const DirectoryEntry&) const = default;
+};
+
+// What reading one file of a disk gave.
+struct DiskFile {
+  enum class Status {
+    kRead,        // bytes holds the file's first bytes
+    kMissing,     // no file of that name
+    kUnreadable,  // there, but it cannot be read (not a file, no permission, ...)
+    kTwins,       // two names that differ only in the case of their letters
+    kDiskFailed,  // the read was cut short: the disk cannot be read on (reason)
+  };
+  Status status = Status::kMissing;
+  std::vector<std::uint8_t> bytes;
+  std::string reason;  // kTwins: the two names; kDiskFailed: why, in French
+};
+
+// Asked again and again while a slow drive is read (at least every 10 ms while mtools
+// runs): false gives the read up, as Esc does. Empty: nobody watches.
+using ReadWatch = std::function<bool()>;
+
+// A folder of the disk that holds a file the top of the disk lacks.
+struct SubFolder {
+  std::string path;                    // inside the disk, as DirectoryEntry::folder
+  std::optional<std::string> as_disk;  // the name to give for it as a disk, if it can be one
+};
 
 class Disk {
  public:
@@ -19,16 +56,19 @@ class Disk {
   // The disk as the user named it (UTF-8).
   virtual const std::string& name() const = 0;
   // Looks at the disk afresh (a floppy may have been changed): the French reason when it
-  // cannot be read now.
-  virtual std::optional<std::string> Open() = 0;
+  // cannot be read now. What Open found is read until the next Open or Close.
+  virtual std::optional<std::string> Open(const ReadWatch& watch = {}) = 0;
+  virtual void Close() {}
   // The first `limit` bytes of the file of that name (upper case, as the course writes
-  // it), whatever the case of the name on the disk; none when it is missing or is not a
-  // regular file that can be read.
-  virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
-                                                            std::size_t limit) = 0;
-  // True when the disk, as Open found it, has a file of that name whatever its case:
-  // tells a file that cannot be read from one that is not there.
-  virtual bool Holds(const std::string& name) const = 0;
+  // it), whatever the case of the name on the disk.
+  virtual DiskFile ReadFile(const std::string& name, std::size_t limit,
+                            const ReadWatch& watch = {}) = 0;
+  // The names at the top of the disk, as Open found them.
+  virtual const std::vector<DirectoryEntry>& entries() const = 0;
+  // The least deep folder below the top that holds a file of that name whatever its
+  // case; none when there is none (or it cannot be told now).
+  virtual std::optional<SubFolder> SubFolderHolding(const std::string& name,
+                                                    const ReadWatch& watch = {}) = 0;
 };
 
 // A folder: `prefix` is its path with a trailing slash ("./" for the current directory).
@@ -36,40 +76,83 @@ class FolderDisk : public Disk {
  public:
   FolderDisk(std::string prefix, std::string shown_name);
   const std::string& name() const override { return name_; }
-  std::optional<std::string> Open() override;
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
-                                                    std::size_t limit) override;
-  bool Holds(const std::string& name) const override;
+  std::optional<std::string> Open(const ReadWatch& watch = {}) override;
+  DiskFile ReadFile(const std::string& name, std::size_t limit,
+                    const ReadWatch& watch = {}) override;
+  const std::vector<DirectoryEntry>& entries() const override { return entries_; }
+  std::optional<SubFolder> SubFolderHolding(const std::string& name,
+                                            const ReadWatch& watch = {}) override;
 
  private:
   std::string prefix_;
   std::string name_;
-  std::vector<std::string> entries_;  // the folder's names, as Open found them
+  std::vector<DirectoryEntry> entries_;  // the folder's names, as Open found them
 };
 
-// A FAT image or block device, read with mtools' mdir and mtype.
+// mtools' two programs, found once in PATH: every image is then read with the same ones.
+struct Mtools {
+  std::string mdir;
+  std::string mtype;
+};
+std::optional<Mtools> FindMtools();
+
+// A FAT image or block device, read with mtools' mdir and mtype. Open opens it once and
+// hands mtools that descriptor, so that one pass reads one file from its listing to its
+// last result file, whatever becomes of the name meanwhile.
 class ImageDisk : public Disk {
  public:
-  explicit ImageDisk(std::string path);
+  ImageDisk(std::string path, Mtools mtools);
+  ~ImageDisk() override;
+  ImageDisk(const ImageDisk&) = delete;
+  ImageDisk& operator=(const ImageDisk&) = delete;
+
   const std::string& name() const override { return path_; }
-  std::optional<std::string> Open() override;
-  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name,
-                                                    std::size_t limit) override;
-  bool Holds(const std::string& name) const override;
+  std::optional<std::string> Open(const ReadWatch& watch = {}) override;
+  void Close() override;
+  DiskFile ReadFile(const std::string& name, std::size_t limit,
+                    const ReadWatch& watch = {}) override;
+  const std::vector<DirectoryEntry>& entries() const override { return entries_; }
+  std::optional<SubFolder> SubFolderHolding(const std::string& name,
+                                            const ReadWatch& watch = {}) override;
 
  private:
   std::string path_;
-  std::vector<std::string> entries_;  // the root directory's names
+  Mtools mtools_;
+  int fd_ = -1;
+  std::vector<DirectoryEntry> entries_;  // the root directory's names
 };
 
-// The name among `entries` that is `name` whatever its case, the exact one first.
-std::optional<std::string> MatchName(const std::vector<std::string>& entries,
-                                     const std::string& name);
+// How long one run of mdir or mtype may take. A floppy in good order gives its listing
+// or a result file in a few seconds, spin-up and a few retries of the drive included;
+// past half a minute the drive or the file behind the image does not answer.
+inline constexpr int kMtoolsTimeLimitSeconds = 30;
+
+// The entries of a listing of `mdir -b` ("::/NAME" a line, a folder's name ending in
+// "/"; with -/ the lines of the folders below, "::/SUB/NAME"). A line that is not such a
+// line, or whose names hold a control byte, is left out. A pure function of the bytes.
+std::vector<DirectoryEntry> ParseMdirListing(std::span<const std::uint8_t> listing);
+
+// The entries whose name is `name` whatever its case.
+std::vector<const DirectoryEntry*> MatchingEntries(const std::vector<DirectoryEntry>& entries,
+                                                   const std::string& name);
+
+// "A et B", "A, B et C": the names of the entries, for the words of twins.
+std::string JoinedNames(const std::vector<const DirectoryEntry*>& entries);
 
 // True when the bytes open with the boot sector of a FAT12 or FAT16 file system.
-bool LooksLikeFat1216(const std::vector<std::uint8_t>& boot_sector);
+bool LooksLikeFat1216(std::span<const std::uint8_t> boot_sector);
+// The entries its root directory holds, from a boot sector that LooksLikeFat1216.
+std::size_t RootEntriesOf(std::span<const std::uint8_t> boot_sector);
+// How many of a disk's first bytes WhatTheBytesSeem looks at.
+inline constexpr std::size_t kSignatureBytes = 32774;
+// What the first bytes of something that is no FAT12 or FAT16 disk seem to be, in
+// French ("un système de fichiers FAT32", "une archive zip", ...), with what to do
+// where there is something to do; none when they look like nothing known.
+std::optional<std::string> WhatTheBytesSeem(std::span<const std::uint8_t> head, bool block_device);
 
-// The disk a command-line argument names, or the French reason it is none.
-std::variant<std::unique_ptr<Disk>, std::string> DiskOfArgument(const std::string& path);
+// The disk a command-line argument names, or the French reason it is none. An image
+// needs mtools (none: it is refused with that reason).
+std::variant<std::unique_ptr<Disk>, std::string> DiskOfArgument(
+    const std::string& path, const std::optional<Mtools>& mtools);
 
 }  // namespace taviro

@@ -102,7 +102,7 @@ bool StartsLikeFatDisk(const std::string& path) {
 
 bool FolderHolds(const std::string& folder, const std::string& name) {
   FolderDisk disk(folder.ends_with('/') ? folder : folder + "/", folder);
-  return !disk.Open() && disk.Holds(name);
+  return !disk.Open() && !MatchingEntries(disk.entries(), name).empty();
 }
 
 bool MayWrite(const std::string& path) {

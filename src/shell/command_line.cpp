@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "build_settings.hpp"
+#include "data/disk_pass.hpp"
 #include "platform/output_target.hpp"
 #include "platform/replacement_file.hpp"
 
@@ -153,8 +154,10 @@ std::variant<CommandLine, UsageError> CheckArguments(const Arguments& arguments)
       if (auto reason = ReplacementRefusal(target)) return Refused(target, *reason);
     }
   }
+  // mtools' programs are looked up once, for every image.
+  const std::optional<Mtools> mtools = arguments.disks.empty() ? std::nullopt : FindMtools();
   for (const std::string& name : arguments.disks) {
-    auto disk = DiskOfArgument(name);
+    auto disk = CourseDiskOfArgument(name, mtools);
     if (auto* reason = std::get_if<std::string>(&disk)) return Refused(name, *reason);
     line.disks.push_back(std::get<std::unique_ptr<Disk>>(std::move(disk)));
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -42,10 +43,24 @@ struct Ui {
   HelpShower show_help = nullptr;
   bool mouse_wanted = false;   // the place waiting for a key uses the mouse
   bool ctrl_z_is_key = false;  // the place reading keys reads Ctrl-Z (else it suspends)
+  std::chrono::steady_clock::time_point last_present{};
 
   std::uint8_t Colour(int n) const { return colours[static_cast<std::size_t>(n)]; }
 
-  void Present() { Keys().Present(screen.cells()); }
+  // Work that waits for no key (a slow disk, a document being written) calls
+  // PresentIfDue at least every 10 ms: what it has drawn then reaches the terminal at
+  // least every 50 ms. The painter sends only what changed, so this costs little.
+  static constexpr std::chrono::milliseconds kProgressInterval{40};
+
+  // Shows the screen now.
+  void Present() {
+    Keys().Present(screen.cells());
+    last_present = clock.Now();
+  }
+  // Shows the screen when it was last shown kProgressInterval ago or more.
+  void PresentIfDue() {
+    if (clock.Now() - last_present >= kProgressInterval) Present();
+  }
   // Presents the screen, then blocks for one key.
   // F1 where a help page is set shows it and reads on: F1 is never the key read there.
   KeyCode ReadKeyCode() {

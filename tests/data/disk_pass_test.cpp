@@ -33,10 +33,13 @@ TEST(DiskPassTest, CountsEachFileByWhatBecameOfIt) {
   StudentData data;
   LoadedFiles loaded;
   std::vector<FileOutcome> seen;
-  const DiskTally tally = PassOverDisk(data, disk, loaded, {nullptr, [&](FileOutcome o) {
-                                                              seen.push_back(o);
-                                                              return true;
-                                                            }});
+  const DiskTally tally = PassOverDisk(data, disk, loaded,
+                                       {nullptr,
+                                        [&](FileOutcome o) {
+                                          seen.push_back(o);
+                                          return true;
+                                        },
+                                        {}});
   EXPECT_EQ(tally.roster, RosterOutcome::kEnrolled);
   ASSERT_EQ(seen.size(), 40u);
   EXPECT_EQ(seen[0], FileOutcome::kAccepted);
@@ -52,7 +55,7 @@ TEST(DiskPassTest, CountsEachFileByWhatBecameOfIt) {
   StudentData again;
   LoadedFiles none;
   int files = 0;
-  PassOverDisk(again, disk, none, {nullptr, [&](FileOutcome) { return ++files < 2; }});
+  PassOverDisk(again, disk, none, {nullptr, [&](FileOutcome) { return ++files < 2; }, {}});
   EXPECT_EQ(files, 2);
   EXPECT_EQ(again.count(), 2u);
 }

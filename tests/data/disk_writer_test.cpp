@@ -243,17 +243,19 @@ TEST(ParseDiskTest, ErrorsNameTheLine) {
     int line;
   };
   const Case cases[] = {
-      {"name X\n", 1},                           // before any student
-      {"student\nname X\nsexe M\n", 3},          // unknown keyword
-      {"student\nname X\nsex H\n", 3},           // not M or F
-      {"student\nname ABCDEFGHIJKLMNOP\n", 2},   // 16 characters
-      {"student\nname X\nborn 75\n", 3},         // a four-digit year
-      {"student\nname X\nA 4/40/3\n", 3},        // three values for A
-      {"student\nname X\nC 300/1\n", 1},         // C speed +32 past a byte
-      {"student\nname X\nlast Z\n", 3},          // not a series letter
-      {"roster 100\n", 1},                       // two digits at most
-      {"student\nname X\nT from 1/2/3/4\n", 3},  // no "to"
-      {"student 41\nname X\n", 1},               // file numbers 1 to 40
+      {"name X\n", 1},                                // before any student
+      {"student\nname X\nsexe M\n", 3},               // unknown keyword
+      {"student\nname X\nsex H\n", 3},                // not M or F
+      {"student\nname ABCDEFGHIJKLMNOP\n", 2},        // 16 characters
+      {"student\nname X\nborn 75\n", 3},              // a four-digit year
+      {"student\nname X\nA 4/40/3\n", 3},             // three values for A
+      {"student\nname X\nC 300/1\n", 1},              // C speed +32 past a byte
+      {"student\nname X\nlast Z\n", 3},               // not a series letter
+      {"roster 100\n", 1},                            // two digits at most
+      {"student\nname X\nT from 1/2/3/4\n", 3},       // no "to"
+      {"student 41\nname X\n", 1},                    // file numbers 1 to 40
+      {"student 40\nname X\nstudent\nname Y\n", 3},   // the one after 40
+      {"student 2\nname X\nstudent 2\nname Y\n", 3},  // a number twice
       {"student\nname X\nplan 13\nhalf 2\nlast F\nA from 1/1 to 2/2\n", 1},  // 28 > 26
   };
   for (const Case& c : cases) {

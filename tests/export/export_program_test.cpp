@@ -76,6 +76,19 @@ TEST_F(ExportProgramTest, ReadsFatImages) {
   EXPECT_EQ(out.Names().size(), 10u);
 }
 
+// A name is data: mtools never sees it, so no shell expands it.
+TEST_F(ExportProgramTest, AnImageNameRunsNothing) {
+  const std::string name = "x$(touch PWNED)`touch PWNED`.img";
+  ASSERT_TRUE(testing::MakeFatImage(disk, dir.File("a.img"), 12));
+  std::filesystem::rename(dir.File("a.img"), dir.File(name));
+  const ProgramRun run =
+      Run({"--export=" + out.File("classe.csv"), name}, {"env", "-C", dir.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "taviro : 10 fichiers CSV écrits à côté de « " + out.File("classe.csv") +
+                         " » : 1 élève lu sur 1 disque ; aucun fichier refusé.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("PWNED")));
+}
+
 TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
   struct Case {
     std::vector<std::string> args;
@@ -108,10 +121,13 @@ TEST_F(ExportProgramTest, BadInputGivesOneLineAndNoFile) {
       {{"--export=" + out.path() + "dossier.xlsx", disk},
        2,
        "« " + out.path() + "dossier.xlsx » : est un dossier" + kTryHelp},
-      // Found while reading or writing: failures, not usage errors.
+      // A disk without its roster is named with the command line, as the program started
+      // on it with no export is.
       {{"--export=" + xlsx, disk, empty},
-       1,
-       "« " + empty + " » : fichier FICGEST.DAT inutilisable ou absent\n"},
+       2,
+       "« " + empty + " » : ne contient pas de fichier FICGEST.DAT" + kTryHelp},
+      {{disk, empty}, 2, "« " + empty + " » : ne contient pas de fichier FICGEST.DAT" + kTryHelp},
+      // Found while reading or writing: failures, not usage errors.
       {{"--export=" + out.File("nul/classe.xlsx"), disk},
        1,
        "« " + out.File("nul/classe.xlsx") + " » : le dossier n'existe pas\n"},

@@ -234,6 +234,7 @@ TEST_F(CommandLineTest, PrinterPortsFifosAndFilesBesideTheRosterAreAllowed) {
 
 TEST(CommandLineParseTest, DestinationsAndDisksInAnyOrder) {
   testing::TempDir dir;
+  dir.Write("FICGEST.DAT", std::string(256, ' '));  // a disk holds a roster
   std::string a0 = "taviro", a1 = dir.path(), a2 = "--printer=text:" + dir.File("pages.txt"),
               a3 = dir.path();
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};

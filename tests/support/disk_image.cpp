@@ -1,7 +1,8 @@
 #include "support/disk_image.hpp"
 
 #include <filesystem>
-#include <vector>
+#include <fstream>
+#include <iterator>
 
 #include "platform/child_process.hpp"
 
@@ -18,11 +19,14 @@ std::string MkfsFat() {
 
 }  // namespace
 
-bool MakeFatImage(const std::string& folder, const std::string& image, int fat_bits) {
+bool MakeFatImage(const std::string& folder, const std::string& image, int fat_bits,
+                  const std::vector<std::string>& mkfs_options) {
   const std::string kilobytes = fat_bits == 12 ? "1440" : fat_bits == 16 ? "16384" : "40960";
   std::filesystem::remove(image);
-  const ChildResult made =
-      RunChild({MkfsFat(), "-C", "-F", std::to_string(fat_bits), image, kilobytes}, {}, 0);
+  std::vector<std::string> make = {MkfsFat(), "-C", "-F", std::to_string(fat_bits)};
+  make.insert(make.end(), mkfs_options.begin(), mkfs_options.end());
+  make.insert(make.end(), {image, kilobytes});
+  const ChildResult made = RunChild(make, {}, 0);
   if (!made.started || made.exit_status != 0) return false;
   std::vector<std::string> copy = {"mcopy", "-i", image};
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -30,8 +34,30 @@ bool MakeFatImage(const std::string& folder, const std::string& image, int fat_b
   }
   if (copy.size() == 3) return true;
   copy.push_back("::/");
-  const ChildResult copied = RunChild(copy, {"MTOOLSRC=/dev/null"}, 0);
-  return copied.started && copied.exit_status == 0;
+  return RunMtools(copy);
+}
+
+bool RunMtools(const std::vector<std::string>& args) {
+  const ChildResult run = RunChild(args, {"MTOOLSRC=/dev/null", "HOME=/dev/null"}, 0);
+  return run.started && run.exit_status == 0;
+}
+
+bool RenameDirectoryEntry(const std::string& image, std::string_view from, std::string_view to,
+                          std::uint8_t case_flags) {
+  std::string bytes;
+  {
+    std::ifstream in(image, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t at = bytes.find(from);
+  if (at == std::string::npos || to.size() != from.size() || at + 12 >= bytes.size()) {
+    return false;
+  }
+  bytes.replace(at, to.size(), to);
+  bytes[at + 12] = static_cast<char>(static_cast<std::uint8_t>(bytes[at + 12]) | case_flags);
+  std::ofstream out(image, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 LoopDevice::LoopDevice(const std::string& image) {
