@@ -209,7 +209,8 @@ TAVIRO demande chaque disquette.
 DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande
 lancée par /bin/sh -c, une fois par impression. FORMAT est :
   raw   les octets de l'imprimante, tels quels (par défaut) ;
-  text  les pages en texte UTF-8, un saut de page à chaque éjection ;
+  text  les pages en texte UTF-8, un saut de page à chaque éjection (jamais
+        avant la première page) ;
   pdf   un document A4, deux pages d'écran par feuille.
 Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
 --printer=text:pages.txt.
