@@ -70,7 +70,7 @@ std::optional<std::string> WriteCsvFiles(const ExportRequest& request,
     auto& file = files.emplace_back(std::make_unique<ReplacementFile>(name));
     set.push_back(file.get());
     if (auto reason = file->Create()) return Quoted(name) + " : " + *reason;
-    if (auto reason = file->Write(CsvText(sheet, request.separator))) {
+    if (auto reason = file->Write(CsvText(sheet, request.separator, request.byte_order_mark))) {
       return Quoted(name) + " : " + *reason;
     }
   }

@@ -14,6 +14,7 @@
 #include "data/catalogue.hpp"
 #include "data/disk_pass.hpp"
 #include "disk_writer.hpp"
+#include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/xlsx_writer.hpp"
 #include "sample/sample.hpp"
@@ -343,15 +344,110 @@ TEST_F(ExportTest, CsvFilesWithBothSeparators) {
                                "classe-A.csv", "classe-B.csv", "classe-C.csv", "classe-D.csv",
                                "classe-E.csv", "classe-F.csv", "classe-T.csv", "classe-eleves.csv",
                                "classe-erreurs-C.csv", "classe-moyennes.csv"}));
-    EXPECT_EQ(ReadAll(out.File("classe-eleves.csv")), c.students) << c.separator;
-    EXPECT_EQ(ReadAll(out.File("classe-moyennes.csv")), c.means) << c.separator;
+    // Each file opens with the UTF-8 byte-order mark.
+    const std::string mark(kUtf8ByteOrderMark);
+    EXPECT_EQ(ReadAll(out.File("classe-eleves.csv")), mark + c.students) << c.separator;
+    EXPECT_EQ(ReadAll(out.File("classe-moyennes.csv")), mark + c.means) << c.separator;
   }
   EXPECT_EQ(ReadAll(out.File("classe-erreurs-C.csv")),
-            "Nom;Prénom;Nombre total d'erreurs;un mot-signal n'a pas été vu;même début;"
-            "même milieu;même fin;sans ressemblance;% un mot-signal n'a pas été vu;"
-            "% même début;% même milieu;% même fin;% sans ressemblance\r\n"
-            "Lefèvre;Hélène;8;3;1;0;0;4;38;13;0;0;50\r\n"
-            "Martin;\"Paul, dit \"\"P\"\"\";7;0;0;0;0;7;0;0;0;0;100\r\n");
+            std::string(kUtf8ByteOrderMark) +
+                "Nom;Prénom;Nombre total d'erreurs;un mot-signal n'a pas été vu;même début;"
+                "même milieu;même fin;sans ressemblance;% un mot-signal n'a pas été vu;"
+                "% même début;% même milieu;% même fin;% sans ressemblance\r\n"
+                "Lefèvre;Hélène;8;3;1;0;0;4;38;13;0;0;50\r\n"
+                "Martin;\"Paul, dit \"\"P\"\"\";7;0;0;0;0;7;0;0;0;0;100\r\n");
+}
+
+// --no-bom: the same files without the mark.
+TEST_F(ExportTest, CsvFilesWithoutTheByteOrderMark) {
+  ExportRequest request{out.File("avec.csv"), ExportFormat::kCsv, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  request.file = out.File("sans.csv");
+  request.byte_order_mark = false;
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  for (const std::string table : {"eleves", "T", "A", "erreurs-C", "moyennes"}) {
+    const std::string with = ReadAll(out.File("avec-" + table + ".csv"));
+    const std::string without = ReadAll(out.File("sans-" + table + ".csv"));
+    ASSERT_TRUE(with.starts_with(kUtf8ByteOrderMark)) << table;
+    EXPECT_EQ(without, with.substr(kUtf8ByteOrderMark.size())) << table;
+    EXPECT_TRUE(without.starts_with("Nom,") || without.starts_with("Série,")) << table;
+  }
+}
+
+// A text a spreadsheet would read as a formula is written after an apostrophe; numbers,
+// negative ones too, stay numbers.
+TEST(CsvTextTest, FormulaLikeTextsAreNeutralised) {
+  struct Case {
+    SheetCell cell;
+    std::string field;  // as written with ';'
+  };
+  const Case cases[] = {
+      {SheetCell::Text("=1+1"), "'=1+1"},
+      {SheetCell::Text("+33 6 12"), "'+33 6 12"},
+      {SheetCell::Text("-2+3"), "'-2+3"},
+      {SheetCell::Text("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
+      {SheetCell::Text("\t=1"), "'\t=1"},
+      {SheetCell::Text("\r=1"), "\"'\r=1\""},  // a line end: quoted as well
+      {SheetCell::Text("=\"a\";b"), "\"'=\"\"a\"\";b\""},
+      {SheetCell::Number({-55, 1}), "-5,5"},
+      {SheetCell::Whole(-3), "-3"},
+      {SheetCell::Text("Dupont"), "Dupont"},
+      {SheetCell::Text("Jean-Paul"), "Jean-Paul"},
+      {SheetCell::Text("a=b"), "a=b"},
+      {SheetCell::Text("'=1"), "'=1"},
+      {SheetCell::Text(""), ""},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet{"S", "s", {"Nom"}, {{c.cell}}};
+    EXPECT_EQ(CsvText(sheet, ';', false), "Nom\r\n" + c.field + "\r\n")
+        << ::testing::PrintToString(c.field);
+  }
+  // With a tab as separator a neutralised tab is quoted too.
+  Sheet tab{"S", "s", {"=titre"}, {{SheetCell::Text("\tx")}}};
+  EXPECT_EQ(CsvText(tab, '\t', true), std::string(kUtf8ByteOrderMark) + "'=titre\r\n\"'\tx\"\r\n");
+}
+
+// A name that looks like a formula: a text cell in the workbook, after an apostrophe in
+// the CSV files.
+TEST_F(ExportTest, AFormulaLikeNameStaysText) {
+  disk::StudentFile student;
+  student.number = 1;
+  student.surname = "=1+1";
+  student.first_name = "@SUM(A1)";
+  student.half_plan = 1;
+  student.last_series = 1;  // A
+  student.t = {{100, 15, 60, 120}};
+  student.a = {{5, 45}};
+  disk::Disk d;
+  d.roster_count = 1;
+  d.students = {student};
+  const std::string folder = dir.File("formules/");
+  disk::WriteDisk(d, folder);
+  std::vector<std::unique_ptr<Disk>> disks;
+  disks.push_back(std::make_unique<FolderDisk>(folder, folder));
+
+  const ExportRequest book{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(book, disks)));
+  const std::vector<ReadSheet> sheets = testing::ReadWorkbook(book.file);
+  ASSERT_GE(sheets.size(), 3u);
+  for (const std::size_t s : {0, 2}) {  // Élèves, A
+    ASSERT_GE(sheets[s].rows.size(), 2u) << sheets[s].name;
+    EXPECT_EQ(sheets[s].rows[1].at(0), Txt("=1+1")) << sheets[s].name;
+    EXPECT_EQ(sheets[s].rows[1].at(1), Txt("@SUM(A1)")) << sheets[s].name;
+  }
+  // No formula anywhere: every sheet's cells are values.
+  for (std::size_t n = 1; n <= sheets.size(); ++n) {
+    const std::string xml =
+        testing::WorkbookPart(book.file, "xl/worksheets/sheet" + std::to_string(n) + ".xml");
+    EXPECT_EQ(xml.find("<f>"), std::string::npos) << n;
+  }
+
+  const ExportRequest csv{out.File("classe.csv"), ExportFormat::kCsv, ';'};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(csv, disks)));
+  const std::string students = ReadAll(out.File("classe-eleves.csv"));
+  EXPECT_NE(students.find("\r\n'=1+1;'@SUM(A1);"), std::string::npos) << students;
+  EXPECT_NE(ReadAll(out.File("classe-A.csv")).find("\r\n'=1+1;'@SUM(A1);1;1,1;5;45\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ExportTest, TheSameDiskTwiceIsReadOnce) {

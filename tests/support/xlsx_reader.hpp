@@ -28,6 +28,10 @@ struct ReadSheet {
 
 // The sheets in the workbook's order; empty when the file cannot be read.
 std::vector<ReadSheet> ReadWorkbook(const std::string& path);
+// The XML of one part of the workbook ("docProps/core.xml"), empty when it has none.
+std::string WorkbookPart(const std::string& path, const std::string& part);
+// The parts whose names start with the prefix ("xl/charts/chart"), in the zip's order.
+std::vector<std::string> WorkbookParts(const std::string& path, const std::string& prefix);
 
 // Shorthands for expected cells.
 inline ReadCell Txt(std::string text) {
