@@ -148,6 +148,9 @@ std::vector<ReadSheet> ReadWorkbook(const std::string& path) {
         sheet.frozen_rows = std::atoi(Attribute(pane.tag, "ySplit").c_str());
       }
     }
+    for (const Element& filter : Elements(xml, "autoFilter")) {
+      sheet.autofilter = Attribute(filter.tag, "ref");
+    }
     for (const Element& col : Elements(xml, "col")) {
       const std::size_t first = std::strtoul(Attribute(col.tag, "min").c_str(), nullptr, 10);
       const std::size_t last = std::strtoul(Attribute(col.tag, "max").c_str(), nullptr, 10);

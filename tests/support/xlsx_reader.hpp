@@ -1,5 +1,5 @@
 // Reads a workbook (.xlsx) back for the tests: unzip gives the parts, and a small scan of
-// their XML gives each sheet's cells, frozen rows and column widths.
+// their XML gives each sheet's cells, frozen rows, filter and column widths.
 #pragma once
 
 #include <map>
@@ -21,6 +21,7 @@ struct ReadSheet {
   std::string name;
   std::vector<std::vector<std::optional<ReadCell>>> rows;  // row 1 first; none: no cell
   int frozen_rows = 0;
+  std::string autofilter;      // the range of its autoFilter ("A1:F12"), empty without
   std::vector<double> widths;  // of the columns from A, 0 where none is set
   // The number format of each numeric cell's style, by "A1" reference.
   std::map<std::string, std::string> number_formats;
