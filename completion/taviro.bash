@@ -11,6 +11,7 @@ _taviro_option_table='
 --printer    -p  destination
 --export     -   files xlsx|csv
 --separator  -   words , \; $'"'"'\t'"'"'
+--no-bom     -   none
 --help       -h  none
 --version    -V  none
 '

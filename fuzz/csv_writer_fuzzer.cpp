@@ -1,5 +1,7 @@
-// Fuzzes the CSV writer with tables of any texts and numbers: read back with a small
-// RFC 4180 reader, every cell is its value again, in its place.
+// Fuzzes the CSV writer with tables of any texts and numbers. Asked for, the byte-order
+// mark opens the same text. Read back with a small RFC 4180 reader, every cell is in its
+// place: a number as its shown text, a text as itself or, when it starts with "=", "+",
+// "-", "@", a tab or a carriage return, as an apostrophe followed by itself.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -84,6 +86,13 @@ std::optional<Records> ReadCsv(const std::string& text, char separator) {
   return records;
 }
 
+// A text as it reads back.
+std::string ShownText(const std::string& text) {
+  const bool formula_like = !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' ||
+                                              text[0] == '@' || text[0] == '\t' || text[0] == '\r');
+  return formula_like ? "'" + text : text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,8 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Sheet sheet;
   Records expected;
-  for (std::size_t c = 0; c < columns; ++c) sheet.header.push_back(in.Text());
-  expected.push_back(sheet.header);
+  expected.emplace_back();
+  for (std::size_t c = 0; c < columns; ++c) {
+    sheet.header.push_back(in.Text());
+    expected.back().push_back(ShownText(sheet.header.back()));
+  }
   while (in.size > 0) {
     std::vector<SheetCell> row;
     std::vector<std::string> shown;
@@ -106,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint8_t kind = in.Next() % 3;
       if (kind == 0) {
         row.push_back(SheetCell::Text(in.Text()));
-        shown.push_back(row.back().text);
+        shown.push_back(ShownText(row.back().text));
       } else if (kind == 1) {
         std::uint32_t bits = 0;
         for (int b = 0; b < 4; ++b) bits = bits << 8 | in.Next();
@@ -123,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.push_back(shown);
   }
 
-  const std::string text = CsvText(sheet, separator);
+  const std::string text = CsvText(sheet, separator, false);
+  Check(CsvText(sheet, separator, true) == std::string(kUtf8ByteOrderMark) + text,
+        "asked for, the byte-order mark opens the same text");
   const std::optional<Records> read = ReadCsv(text, separator);
   Check(read.has_value(), "the text is RFC 4180 CSV");
   Check(read->size() == expected.size(), "one record for the header and one a row");

@@ -137,7 +137,10 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
     }
     const FileOutcome outcome = LoadStudent(data, std::move(file), loaded);
     ++tally.files[static_cast<std::size_t>(outcome)];
-    if (outcome == FileOutcome::kAccepted) ++accepted;
+    if (outcome == FileOutcome::kAccepted) {
+      data.students.back().source = {disk.name(), ResultFileName(i)};
+      ++accepted;
+    }
     if (hooks.file_read) go_on = hooks.file_read(outcome);
     ++i;
   } while (accepted != *enrolled && go_on && i <= kLastFileNumber);

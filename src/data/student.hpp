@@ -81,6 +81,15 @@ struct SeriesCBlock {
 // The year of birth is stored as the year minus 1900, in one byte: 1900 to 2155.
 inline constexpr int kBirthYearBase = 1900;
 
+// Where the loading read a student: the disk as the user named it (UTF-8) and the result
+// file's name. Two students of the same name are told apart by it.
+struct StudentSource {
+  std::string disk;
+  std::string file;  // "ELEV07.DAT"
+
+  bool operator==(const StudentSource&) const = default;
+};
+
 struct Student {
   std::string name;  // exactly 30 CP850 bytes: surname 1-15, first name 16-30
   char sex = 'M';
@@ -99,6 +108,7 @@ struct Student {
   std::vector<SessionE> results_e;
   std::vector<SessionF> results_f;
   std::vector<SessionT> results_t;
+  StudentSource source;  // set by the loading; empty for a student made otherwise
 
   // Number of sessions of the series held (series C through its block).
   std::size_t Sessions(Series series) const;

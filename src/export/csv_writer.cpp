@@ -18,7 +18,7 @@ std::string NumberText(const MaskedNumber& number, char decimal_mark) {
 }
 
 // Quoted, with its quotes doubled, when it holds the separator, a quote or a line end.
-std::string Field(const std::string& text, char separator) {
+std::string Quoted(const std::string& text, char separator) {
   if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
     return text;
   }
@@ -30,16 +30,27 @@ std::string Field(const std::string& text, char separator) {
   return quoted + '"';
 }
 
+std::string TextField(const std::string& text, char separator) {
+  return Quoted(NeutralisedText(text), separator);
+}
+
 }  // namespace
+
+std::string NeutralisedText(const std::string& text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) {
+    return text;
+  }
+  return "'" + text;
+}
 
 std::string CsvFileName(const std::string& file, const Sheet& sheet) {
   const std::size_t extension = file.size() - 4;  // ".csv", in whatever case
   return file.substr(0, extension) + "-" + sheet.file_suffix + file.substr(extension);
 }
 
-std::string CsvText(const Sheet& sheet, char separator) {
+std::string CsvText(const Sheet& sheet, char separator, bool byte_order_mark) {
   const char decimal_mark = separator == ',' ? '.' : ',';
-  std::string text;
+  std::string text(byte_order_mark ? kUtf8ByteOrderMark : "");
   auto line = [&](const auto& cells, auto field_of) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) text += separator;
@@ -47,14 +58,14 @@ std::string CsvText(const Sheet& sheet, char separator) {
     }
     text += "\r\n";
   };
-  line(sheet.header, [&](const std::string& title) { return Field(title, separator); });
+  line(sheet.header, [&](const std::string& title) { return TextField(title, separator); });
   for (const std::vector<SheetCell>& row : sheet.rows) {
     line(row, [&](const SheetCell& cell) -> std::string {
       switch (cell.kind) {
         case SheetCell::Kind::kText:
-          return Field(cell.text, separator);
+          return TextField(cell.text, separator);
         case SheetCell::Kind::kNumber:
-          return Field(NumberText(cell.number, decimal_mark), separator);
+          return Quoted(NumberText(cell.number, decimal_mark), separator);
         case SheetCell::Kind::kEmpty:
           break;
       }

@@ -1,7 +1,11 @@
-// The export as CSV (RFC 4180, UTF-8): one file per table, beside the file named.
+// The export as CSV (RFC 4180, UTF-8): one file per table, beside the file named. Each
+// file opens with the UTF-8 byte-order mark unless asked not to, so that spreadsheets
+// read its accents; a text a spreadsheet would take for a formula is written after an
+// apostrophe.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "export/sheet.hpp"
 
@@ -9,9 +13,16 @@ namespace taviro {
 
 // The file of a table: "classe.csv" and the students' table give "classe-eleves.csv".
 std::string CsvFileName(const std::string& file, const Sheet& sheet);
-// The table's text: the header, then the rows, each line ended by CR LF. A comma
-// separator keeps the decimal point; any other takes the decimal comma of French
-// spreadsheets.
-std::string CsvText(const Sheet& sheet, char separator);
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The text as a cell shows it, never a formula: one that starts with "=", "+", "-",
+// "@", a tab or a carriage return gets an apostrophe first. Numbers are not texts: a
+// negative number stays a number.
+std::string NeutralisedText(const std::string& text);
+
+// The table's text: the byte-order mark when asked, the header, then the rows, each line
+// ended by CR LF; every text neutralised. A comma separator keeps the decimal point; any
+// other takes the decimal comma of French spreadsheets.
+std::string CsvText(const Sheet& sheet, char separator, bool byte_order_mark);
 
 }  // namespace taviro

@@ -70,19 +70,18 @@ std::optional<std::string> WriteCsvFiles(const ExportRequest& request,
     auto& file = files.emplace_back(std::make_unique<ReplacementFile>(name));
     set.push_back(file.get());
     if (auto reason = file->Create()) return Quoted(name) + " : " + *reason;
-    if (auto reason = file->Write(CsvText(sheet, request.separator))) {
+    if (auto reason = file->Write(CsvText(sheet, request.separator, request.byte_order_mark))) {
       return Quoted(name) + " : " + *reason;
     }
   }
   return CommitTogether(set);
 }
 
-std::optional<std::string> WriteXlsxFile(const ExportRequest& request,
-                                         const std::vector<Sheet>& sheets) {
+std::optional<std::string> WriteXlsxFile(const ExportRequest& request, const ExportBook& book) {
   ReplacementFile file(request.file);
   std::optional<std::string> reason = file.Create();
   // libxlsxwriter opens the file by its name.
-  if (!reason) reason = WriteWorkbookInModule(sheets, file.writer_path());
+  if (!reason) reason = WriteWorkbookInModule(book, file.writer_path());
   if (!reason) reason = file.Commit();
   if (reason) return Quoted(request.file) + " : " + *reason;
   return std::nullopt;
@@ -119,11 +118,11 @@ std::variant<std::string, ExportFailure> RunExport(
   if (auto* failure = std::get_if<ExportFailure>(&read)) return std::move(*failure);
   const Loaded& loaded = std::get<Loaded>(read);
 
-  const std::vector<Sheet> sheets = BuildExportSheets(loaded.data);
-  const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, sheets)
-                                                             : WriteCsvFiles(request, sheets);
+  const ExportBook book = BuildExportBook(loaded.data);
+  const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, book)
+                                                             : WriteCsvFiles(request, book.sheets);
   if (failure) return ExportFailure{*failure};
-  return Summary(request, loaded, sheets.size());
+  return Summary(request, loaded, book.sheets.size());
 }
 
 }  // namespace taviro

@@ -1,4 +1,4 @@
-// taviro --export=FILE [--separator=CHAR] DISK...: reads the disks as the loading does,
+// taviro --export=FILE [--separator=CHAR] [--no-bom] DISK...: reads the disks as the loading does,
 // with no screen, and writes every student's results as a workbook or as CSV files.
 #pragma once
 
@@ -17,7 +17,8 @@ enum class ExportFormat { kXlsx, kCsv };
 struct ExportRequest {
   std::string file;  // FILE as given; the CSV files stand beside it
   ExportFormat format = ExportFormat::kXlsx;
-  char separator = ',';  // CSV only
+  char separator = ',';         // CSV only
+  bool byte_order_mark = true;  // CSV only: --no-bom leaves it out
 };
 
 // The format FILE's name asks for by its ending, .xlsx or .csv whatever their case.

@@ -41,6 +41,9 @@ Sheet StudentsSheet(const StudentData& data) {
                   "Dernière série"};
   for (const SeriesEntry& entry : kSeriesCatalogue) sheet.header.push_back(TimesOf(entry));
   sheet.header.push_back("Tolérance orthographique série E");
+  // Where each student was read from: two students of the same name are told apart.
+  sheet.header.push_back("Disque");
+  sheet.header.push_back("Fichier");
 
   for (const Student& s : data.students) {
     std::vector<SheetCell>& row = sheet.rows.emplace_back();
@@ -58,6 +61,8 @@ Sheet StudentsSheet(const StudentData& data) {
       row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
     }
     row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
+    row.push_back(SheetCell::Text(s.source.disk));
+    row.push_back(SheetCell::Text(s.source.file));
   }
   return sheet;
 }
@@ -126,31 +131,52 @@ std::vector<std::string_view> MeasureNames() {
   return names;
 }
 
+// The columns of Moyennes: the series, the tolerance, the session, the plan, the count,
+// then one a measure name.
+constexpr std::size_t kSessionColumn = 2;
+constexpr std::size_t kPlanColumn = 3;
+constexpr std::size_t kFirstMeansColumn = 5;
+
+std::size_t MeansColumn(const std::vector<std::string_view>& names, std::string_view name) {
+  return kFirstMeansColumn +
+         static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// One series' run of rows of Moyennes (series E: one for each tolerance).
+struct MeansBlock {
+  const SeriesEntry* entry;
+  std::string_view tolerance;  // series E's, else empty
+  std::size_t first_row;
+  std::size_t rows;
+};
+
 // The series' means per session, as the sample's side of its table computes and rounds
 // them; tolerance is the series E block's, empty for the other series.
-void AddMeans(Sheet& sheet, const std::vector<std::string_view>& names, const SeriesEntry& entry,
-              const std::vector<SessionTotal>& totals, std::string_view tolerance) {
+MeansBlock AddMeans(Sheet& sheet, const std::vector<std::string_view>& names,
+                    const SeriesEntry& entry, const std::vector<SessionTotal>& totals,
+                    std::string_view tolerance) {
+  const MeansBlock block{&entry, tolerance, sheet.rows.size(), totals.size()};
   for (std::size_t k = 0; k < totals.size(); ++k) {
     const SessionTotal& total = totals[k];
     std::vector<SheetCell> row(sheet.header.size());
     row[0] = SheetCell::Text(std::string(1, SeriesLetter(entry.series)));
     if (!tolerance.empty()) row[1] = SheetCell::Text(std::string(tolerance));
-    row[2] = SheetCell::Whole(static_cast<long long>(k + 1));
-    if (entry.limit == SessionLimit::kHalfPlans) row[3] = SheetCell::Number(PlanOfSession(k));
+    row[kSessionColumn] = SheetCell::Whole(static_cast<long long>(k + 1));
+    if (entry.limit == SessionLimit::kHalfPlans) {
+      row[kPlanColumn] = SheetCell::Number(PlanOfSession(k));
+    }
     row[4] = SheetCell::Whole(total.count);
     for (std::size_t m = 0; m < entry.fields.size() && m < total.sums.size(); ++m) {
       const Field& field = entry.fields[m];
-      const std::size_t column =
-          5 + static_cast<std::size_t>(std::find(names.begin(), names.end(), field.name) -
-                                       names.begin());
-      row[column] = SheetCell::Number(
+      row[MeansColumn(names, field.name)] = SheetCell::Number(
           RoundForMask(total.sums[m] * field.shown_factor / total.count, field.sample_mask));
     }
     sheet.rows.push_back(std::move(row));
   }
+  return block;
 }
 
-Sheet MeansSheet(const StudentData& data) {
+Sheet MeansSheet(const StudentData& data, std::vector<MeansBlock>& blocks) {
   Sheet sheet{"Moyennes",
               "moyennes",
               {"Série", "Tolérance orthographique", "Séance", "Plan", "Nombre"},
@@ -162,15 +188,41 @@ Sheet MeansSheet(const StudentData& data) {
   BuildSample(everyone, data);
   for (const SeriesEntry& entry : kSeriesCatalogue) {
     if (!entry.split_by_tolerance) {
-      AddMeans(sheet, names, entry, everyone.Totals(entry.series), "");
+      blocks.push_back(AddMeans(sheet, names, entry, everyone.Totals(entry.series), ""));
       continue;
     }
     // Beside a chosen individual the tables mean only the students of his tolerance:
     // one block for each.
-    AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[1], kYes);
-    AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[0], kNo);
+    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[1], kYes));
+    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[0], kNo));
   }
   return sheet;
+}
+
+// The chart of one series: a line a measure (series E: a measure and a tolerance), over
+// its block's rows of Moyennes, along the plans (series T, whose sessions are its tests:
+// along the sessions). The lines share one axis: each reads as the table shows it.
+SheetChart MeansChart(const SeriesEntry& entry, const std::vector<MeansBlock>& blocks,
+                      const std::vector<std::string_view>& names, const Sheet& means) {
+  const std::size_t category_column =
+      entry.limit == SessionLimit::kHalfPlans ? kPlanColumn : kSessionColumn;
+  SheetChart chart;
+  chart.title = "Série " + std::string(1, SeriesLetter(entry.series)) + " : moyennes par séance";
+  chart.category_title = means.header[category_column];
+  for (const MeansBlock& block : blocks) {
+    if (block.entry != &entry || block.rows == 0) continue;
+    // The categories of the longest block: a shorter one's line stops earlier.
+    if (block.rows > chart.categories.rows) {
+      chart.categories = {category_column, block.first_row, block.rows};
+    }
+    for (const Field& field : entry.fields) {
+      std::string name(field.name);
+      if (!block.tolerance.empty()) name += " (tolérance " + std::string(block.tolerance) + ")";
+      chart.lines.push_back(
+          {std::move(name), {MeansColumn(names, field.name), block.first_row, block.rows}});
+    }
+  }
+  return chart;
 }
 
 }  // namespace
@@ -187,13 +239,26 @@ Selection SampleOfEveryone() {
   return selection;
 }
 
-std::vector<Sheet> BuildExportSheets(const StudentData& data) {
-  std::vector<Sheet> sheets;
+ExportBook BuildExportBook(const StudentData& data) {
+  ExportBook book;
+  std::vector<Sheet>& sheets = book.sheets;
   sheets.push_back(StudentsSheet(data));
   for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
   sheets.push_back(ErrorsSheet(data));
-  sheets.push_back(MeansSheet(data));
-  return sheets;
+  std::vector<MeansBlock> blocks;
+  sheets.push_back(MeansSheet(data, blocks));
+
+  book.charts_sheet = "Graphiques";
+  book.charted = sheets.back().name;
+  const std::vector<std::string_view> names = MeasureNames();
+  for (const SeriesEntry& entry : kSeriesCatalogue) {
+    book.charts.push_back(MeansChart(entry, blocks, names, sheets.back()));
+  }
+  return book;
+}
+
+std::vector<Sheet> BuildExportSheets(const StudentData& data) {
+  return BuildExportBook(data).sheets;
 }
 
 }  // namespace taviro

@@ -27,4 +27,33 @@ struct Sheet {
   std::vector<std::vector<SheetCell>> rows;  // each as long as the header
 };
 
+// Rows of one column of a sheet, counted as Sheet::rows (0: the row under the header).
+struct SheetRange {
+  std::size_t column = 0;
+  std::size_t first_row = 0;
+  std::size_t rows = 0;
+};
+
+// A line chart of the workbook over cells of one of its sheets: a line a range of
+// values, all along the same categories.
+struct SheetChart {
+  std::string title;           // UTF-8
+  std::string category_title;  // the horizontal axis, UTF-8
+  SheetRange categories;
+  struct Line {
+    std::string name;  // its legend, UTF-8
+    SheetRange values;
+  };
+  std::vector<Line> lines;  // none: nothing to draw, the chart says so in a cell
+};
+
+// What the workbook holds: the sheets, then a sheet of charts over one of them. The CSV
+// files take the sheets only.
+struct ExportBook {
+  std::vector<Sheet> sheets;
+  std::string charts_sheet;  // the name of the sheet of charts
+  std::string charted;       // the name of the sheet whose cells they draw
+  std::vector<SheetChart> charts;
+};
+
 }  // namespace taviro

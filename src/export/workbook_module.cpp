@@ -10,12 +10,11 @@ std::optional<std::string> LoadWorkbookModule() {
   return std::nullopt;
 }
 
-std::optional<std::string> WriteWorkbookInModule(const std::vector<Sheet>& sheets,
-                                                 const std::string& path) {
+std::optional<std::string> WriteWorkbookInModule(const ExportBook& book, const std::string& path) {
   std::string reason;
   auto* entry = ModuleFunction<WorkbookEntry>(kWorkbookModule, kWorkbookEntry, reason);
   if (entry == nullptr) return reason;
-  if (entry(&sheets, &path, &reason)) return std::nullopt;
+  if (entry(&book, &path, &reason)) return std::nullopt;
   return reason;
 }
 

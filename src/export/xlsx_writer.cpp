@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <map>
 
+#include "build_settings.hpp"
 #include "platform/replacement_file.hpp"
 #include "platform/silenced_stderr.hpp"
 
@@ -15,6 +16,11 @@ namespace {
 
 constexpr double kMargin = 2.0;
 constexpr double kWidest = 60.0;
+constexpr char kTitle[] = "TAVIRO : résultats des élèves";
+// The charts two abreast, each over about 8 columns and 15 rows at their default size.
+constexpr lxw_row_t kChartsTop = 2;
+constexpr lxw_row_t kChartRows = 16;
+constexpr lxw_col_t kChartColumns = 9;
 
 std::string NumberFormat(int decimals) {
   return decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
@@ -44,6 +50,12 @@ class Workbook {
     if (book_ == nullptr) return;
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
+    // The date is the library's: now.
+    const std::string author = std::string("TAVIRO ") + build::kVersion;
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>(kTitle);
+    properties.author = const_cast<char*>(author.c_str());
+    workbook_set_properties(book_, &properties);
   }
   ~Workbook() {
     if (book_ != nullptr) workbook_close(book_);
@@ -79,6 +91,42 @@ class Workbook {
       worksheet_set_column(page, Column(c), Column(c), ColumnWidthFor(longest[c]), nullptr);
     }
     worksheet_freeze_panes(page, 1, 0);
+    worksheet_autofilter(page, 0, 0, r - 1, Column(longest.empty() ? 0 : longest.size() - 1));
+    return true;
+  }
+
+  // The sheet of charts, over the cells of the sheet `charted` (already added).
+  bool AddCharts(const ExportBook& book) {
+    lxw_worksheet* page = workbook_add_worksheet(book_, book.charts_sheet.c_str());
+    if (page == nullptr) return false;
+    const std::string heading =
+        "Moyennes de tous les élèves par séance, d'après la feuille « " + book.charted + " »";
+    worksheet_write_string(page, 0, 0, heading.c_str(), header_);
+    for (std::size_t i = 0; i < book.charts.size(); ++i) {
+      const SheetChart& chart = book.charts[i];
+      const lxw_row_t row = kChartsTop + static_cast<lxw_row_t>(i / 2) * kChartRows;
+      const lxw_col_t col = static_cast<lxw_col_t>(i % 2) * kChartColumns;
+      if (chart.lines.empty()) {
+        const std::string none = chart.title + " : aucune séance";
+        worksheet_write_string(page, row, col, none.c_str(), nullptr);
+        continue;
+      }
+      lxw_chart* drawn = workbook_add_chart(book_, LXW_CHART_LINE);
+      if (drawn == nullptr) return false;
+      chart_title_set_name(drawn, chart.title.c_str());
+      chart_axis_set_name(drawn->x_axis, chart.category_title.c_str());
+      chart_legend_set_position(drawn, LXW_CHART_LEGEND_BOTTOM);
+      for (const SheetChart::Line& line : chart.lines) {
+        lxw_chart_series* series = chart_add_series(drawn, nullptr, nullptr);
+        if (series == nullptr) return false;
+        SetRange(book.charted, chart.categories, series, chart_series_set_categories);
+        SetRange(book.charted, line.values, series, chart_series_set_values);
+        chart_series_set_name(series, line.name.c_str());
+        // A series of one session is one point: without a marker it would not show.
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_AUTOMATIC);
+      }
+      if (worksheet_insert_chart(page, row, col, drawn) != LXW_NO_ERROR) return false;
+    }
     return true;
   }
 
@@ -91,6 +139,17 @@ class Workbook {
 
  private:
   static lxw_col_t Column(std::size_t c) { return static_cast<lxw_col_t>(c); }
+  // The sheet's rows under its header row.
+  static lxw_row_t Row(std::size_t r) { return static_cast<lxw_row_t>(r + 1); }
+
+  using RangeSetter = void (*)(lxw_chart_series*, const char*, lxw_row_t, lxw_col_t, lxw_row_t,
+                               lxw_col_t);
+  static void SetRange(const std::string& sheet, const SheetRange& range, lxw_chart_series* series,
+                       RangeSetter set) {
+    const lxw_row_t first = Row(range.first_row);
+    set(series, sheet.c_str(), first, Column(range.column),
+        first + static_cast<lxw_row_t>(range.rows) - 1, Column(range.column));
+  }
 
   lxw_format* Decimals(int decimals) {
     auto found = number_formats_.find(decimals);
@@ -117,13 +176,15 @@ double ColumnWidthFor(std::size_t longest_text) {
   return std::min(static_cast<double>(longest_text) + kMargin, kWidest);
 }
 
-std::optional<std::string> WriteWorkbook(const std::vector<Sheet>& sheets,
-                                         const std::string& path) {
+std::optional<std::string> WriteWorkbook(const ExportBook& export_book, const std::string& path) {
   const SilencedStderr quiet;  // the library's own messages are English and many
   Workbook book(path);
   if (!book.ok()) return "le classeur n'a pas pu être préparé";
-  for (const Sheet& sheet : sheets) {
+  for (const Sheet& sheet : export_book.sheets) {
     if (!book.AddSheet(sheet)) return "la feuille « " + sheet.name + " » n'a pas pu être ajoutée";
+  }
+  if (!book.AddCharts(export_book)) {
+    return "la feuille « " + export_book.charts_sheet + " » n'a pas pu être ajoutée";
   }
   errno = 0;
   if (!book.Close()) {

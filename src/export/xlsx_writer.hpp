@@ -1,5 +1,7 @@
 // The export as one workbook (.xlsx): a sheet per table, numbers as numbers with the
-// decimals the screens show, the header row frozen, columns as wide as their texts.
+// decimals the screens show, texts as texts (never formulas), the header row frozen and
+// filtered, columns as wide as their texts; then the sheet of charts, line charts that
+// draw cells of the sheets; its title, author and date in the document's properties.
 #pragma once
 
 #include <optional>
@@ -11,7 +13,7 @@
 namespace taviro {
 
 // Writes the workbook to the path: the French reason when it could not be written whole.
-std::optional<std::string> WriteWorkbook(const std::vector<Sheet>& sheets, const std::string& path);
+std::optional<std::string> WriteWorkbook(const ExportBook& book, const std::string& path);
 
 // The width of a column that shows these texts: their longest, in characters, and a margin.
 double ColumnWidthFor(std::size_t longest_text);

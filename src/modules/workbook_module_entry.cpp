@@ -10,8 +10,8 @@
 #include "export/xlsx_writer.hpp"
 
 extern "C" __attribute__((visibility("default"))) bool taviro_write_workbook(
-    const std::vector<taviro::Sheet>* sheets, const std::string* path, std::string* reason) {
-  std::optional<std::string> failed = taviro::WriteWorkbook(*sheets, *path);
+    const taviro::ExportBook* book, const std::string* path, std::string* reason) {
+  std::optional<std::string> failed = taviro::WriteWorkbook(*book, *path);
   if (!failed) return true;
   *reason = std::move(*failed);
   return false;

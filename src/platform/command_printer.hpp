@@ -33,6 +33,8 @@ class CommandPrinter : public PrinterDevice {
   // Bytes sent to a command stay sent.
   bool TakeBackLastWrite() override { return false; }
   bool TakeError() override;
+  // Each report runs the command afresh: its first page opens a document.
+  bool AtDocumentStart() const override { return pid_ < 0; }
   std::string ErrorText() const override { return error_text_; }
   // Closes the command's input and waits for it to end, looking at it every 50 ms
   // between the wait's own looks (screen, Esc). When the wait gives up (Esc, or 30 s)

@@ -58,7 +58,17 @@ std::size_t FilePrinter::Write(std::string_view bytes, PrinterWait& wait) {
     error_text_ = "« " + path_ + " » : " + outcome.reason;
     error_ = failed_ = true;
   }
+  if (outcome.delivered > 0) wrote_ = true;
   return outcome.delivered;
+}
+
+bool FilePrinter::AtDocumentStart() const {
+  struct stat status {};
+  const int found = fd_ >= 0 ? ::fstat(fd_, &status) : ::stat(path_.c_str(), &status);
+  if (found != 0) return errno == ENOENT;  // made afresh by the first write
+  // A printer device or a FIFO holds no pages to look at: what this program sent it.
+  if (!S_ISREG(status.st_mode)) return !wrote_;
+  return status.st_size == 0;
 }
 
 bool FilePrinter::TakeBackLastWrite() {

@@ -30,6 +30,7 @@ class FilePrinter : public PrinterDevice {
   std::size_t Write(std::string_view bytes, PrinterWait& wait) override;
   bool TakeBackLastWrite() override;
   bool TakeError() override;
+  bool AtDocumentStart() const override;
   std::string ErrorText() const override { return error_text_; }
   // Closes the file: the next report opens it afresh.
   std::string Finish(PrinterWait& wait) override;
@@ -44,6 +45,7 @@ class FilePrinter : public PrinterDevice {
   int fd_ = -1;
   bool error_ = false;
   bool failed_ = false;     // the last write failed: the file is opened afresh
+  bool wrote_ = false;      // some bytes went out since the start
   off_t size_before_ = -1;  // a regular file's size before the last write, else -1
   std::string error_text_;
 };

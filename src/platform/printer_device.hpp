@@ -34,6 +34,10 @@ class PrinterDevice {
   virtual bool TakeBackLastWrite() = 0;
   // Returns whether an error is pending since the last call, and clears it.
   virtual bool TakeError() = 0;
+  // Whether the document the next bytes join holds nothing yet: a file that is missing
+  // or empty, a command not yet run for this report, a device not yet written to by this
+  // program. The text destination puts no form feed there.
+  virtual bool AtDocumentStart() const { return false; }
   // Why the last write failed, in French, naming the printer; empty when unknown.
   virtual std::string ErrorText() const { return {}; }
   // The end of a report: a printer that is a command ends its run here, waiting for it

@@ -24,8 +24,9 @@ PrintResult Progress(const PageBytes& page, std::size_t delivered, bool sent, bo
 
 }  // namespace
 
-// The page's whole byte stream, in one buffer: one write sends it.
-PageBytes RawPageBytes(const PrintedPage& page) {
+// The page's whole byte stream, in one buffer: one write sends it. The course's stream
+// is the same wherever it starts.
+PageBytes RawPageBytes(const PrintedPage& page, bool /*opens_document*/) {
   PageBytes out;
   out.setup_size = page.setup ? page.setup->size() : 0;
   out.bytes.reserve(out.setup_size + 1 + kPageBytes);
@@ -39,9 +40,9 @@ PageBytes RawPageBytes(const PrintedPage& page) {
   return out;
 }
 
-PageBytes TextPageBytes(const PrintedPage& page) {
+PageBytes TextPageBytes(const PrintedPage& page, bool opens_document) {
   PageBytes out;
-  if (page.eject) out.bytes.push_back('\f');
+  if (page.eject && !opens_document) out.bytes.push_back('\f');
   for (const auto& row : page.cells) {
     std::string line;
     for (const Cell& cell : row) AppendUtf8(line, Cp850Glyph(cell.ch, cell.line_drawing));
@@ -52,7 +53,8 @@ PageBytes TextPageBytes(const PrintedPage& page) {
 }
 
 PrintResult StreamPrinter::Print(const PrintedPage& page, PrinterWait& wait) {
-  const PageBytes bytes = encoding_(page);
+  if (page.delivered == 0) page_opens_document_ = device_.AtDocumentStart();
+  const PageBytes bytes = encoding_(page, page_opens_document_);
   const bool has_setup = page.setup.has_value();
   if (device_.TakeError()) return Progress(bytes, page.delivered, false, false, has_setup);
   const std::size_t before = std::min(page.delivered, bytes.bytes.size());

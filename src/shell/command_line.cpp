@@ -16,6 +16,7 @@ namespace {
 // The long options without a letter of their own.
 constexpr int kExportOption = 256;
 constexpr int kSeparatorOption = 257;
+constexpr int kNoBomOption = 258;
 
 constexpr option kOptions[] = {
     {"printer", required_argument, nullptr, 'p'},
@@ -23,6 +24,7 @@ constexpr option kOptions[] = {
     {"version", no_argument, nullptr, 'V'},
     {"export", required_argument, nullptr, kExportOption},
     {"separator", required_argument, nullptr, kSeparatorOption},
+    {"no-bom", no_argument, nullptr, kNoBomOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -65,6 +67,7 @@ std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[])
   Arguments arguments;
   std::optional<std::string> export_file;
   std::optional<std::string> separator;
+  bool no_bom = false;
   arguments.printer.target = build::kPrinterPath;
   // getopt_long keeps its place in globals: start afresh, and say nothing of our own.
   optind = 0;
@@ -97,6 +100,9 @@ std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[])
       case kSeparatorOption:
         separator = optarg;
         break;
+      case kNoBomOption:
+        no_bom = true;
+        break;
       case ':':
         return Refused(RefusedOption(argc, argv), "il manque la valeur de l'option");
       default: {
@@ -127,6 +133,13 @@ std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[])
       return Refused(*separator, "séparateur inconnu (virgule, point-virgule ou tabulation)");
     }
     arguments.export_request->separator = (*separator)[0];
+  }
+  if (no_bom) {
+    if (!export_file) return Refused("--no-bom", "ne va qu'avec --export");
+    if (arguments.export_request->format != ExportFormat::kCsv) {
+      return Refused("--no-bom", "ne sert qu'à l'export en .csv");
+    }
+    arguments.export_request->byte_order_mark = false;
   }
   for (int i = optind; i < argc; ++i) arguments.disks.emplace_back(argv[i]);
   if (export_file && arguments.disks.empty()) {
@@ -196,6 +209,8 @@ Options :
       --separator=CAR le séparateur des fichiers .csv : ',' (par défaut, avec
                       le point décimal), ';' ou une tabulation (virgule
                       décimale)
+      --no-bom        les fichiers .csv sans la marque d'ordre des octets
+                      UTF-8 (BOM) qui les ouvre par défaut
   -h, --help          affiche cette aide et quitte
   -V, --version       affiche la version et quitte
 
@@ -209,7 +224,8 @@ TAVIRO demande chaque disquette.
 DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande
 lancée par /bin/sh -c, une fois par impression. FORMAT est :
   raw   les octets de l'imprimante, tels quels (par défaut) ;
-  text  les pages en texte UTF-8, un saut de page à chaque éjection ;
+  text  les pages en texte UTF-8, un saut de page à chaque éjection (jamais
+        avant la première page) ;
   pdf   un document A4, deux pages d'écran par feuille.
 Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
 --printer=text:pages.txt.

@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "build_settings.hpp"
 #include "codepage/cp850.hpp"
 #include "data/catalogue.hpp"
 #include "data/disk_pass.hpp"
 #include "disk_writer.hpp"
+#include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/xlsx_writer.hpp"
+#include "platform/child_process.hpp"
 #include "sample/sample.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xlsx_reader.hpp"
@@ -94,18 +99,22 @@ struct ExpectedSheet {
   std::vector<std::vector<std::optional<ReadCell>>> rows;
 };
 
-std::vector<ExpectedSheet> SmallDiskWorkbook() {
+// `disk`: the small disk's name, as its students' rows say where they were read from.
+std::vector<ExpectedSheet> SmallDiskWorkbook(const std::string& disk) {
   const auto none = std::optional<ReadCell>();
   return {
       {"Élèves",
        {{Txt("Nom"), Txt("Prénom"), Txt("Sexe"), Txt("Année de naissance"), Txt("CSP"),
          Txt("Niveau scolaire"), Txt("Plan"), Txt("Demi-plan"), Txt("Dernière série"),
          Txt("Tests T"), Txt("Séances A"), Txt("Séances B"), Txt("Séances C"), Txt("Séances D"),
-         Txt("Séances E"), Txt("Séances F"), Txt("Tolérance orthographique série E")},
+         Txt("Séances E"), Txt("Séances F"), Txt("Tolérance orthographique série E"), Txt("Disque"),
+         Txt("Fichier")},
         {Txt("Lefèvre"), Txt("Hélène"), Txt("F"), Num(1975), Num(3), Num(2), Num(1), Num(1),
-         Txt("C"), Num(1), Num(1), Num(1), Num(1), Num(1), Num(1), Num(0), Txt("OUI")},
+         Txt("C"), Num(1), Num(1), Num(1), Num(1), Num(1), Num(1), Num(0), Txt("OUI"), Txt(disk),
+         Txt("ELEV01.DAT")},
         {Txt("Martin"), Txt(kPaul), Txt("M"), Num(1980), Num(5), Num(1), Num(1), Num(2), Txt("A"),
-         Num(1), Num(2), Num(1), Num(1), Num(1), Num(1), Num(1), Txt("NON")}}},
+         Num(1), Num(2), Num(1), Num(1), Num(1), Num(1), Num(1), Txt("NON"), Txt(disk),
+         Txt("ELEV02.DAT")}}},
       {"T",
        {{Txt("Nom"), Txt("Prénom"), Txt("Séance"), Txt("vitesse"), Txt("compréhension"),
          Txt("efficacité"), Txt("efficacité pondérée")},
@@ -161,6 +170,8 @@ std::vector<ExpectedSheet> SmallDiskWorkbook() {
         {Txt("E"), Txt("NON"), Num(1), Num(1.1), Num(1), none, none, none, none, Num(80), none,
          none, Num(65)},
         {Txt("F"), none, Num(1), Num(1.1), Num(1), Num(7)}}},
+      {"Graphiques",
+       {{Txt("Moyennes de tous les élèves par séance, d'après la feuille « Moyennes »")}}},
   };
 }
 
@@ -179,6 +190,14 @@ class ExportTest : public ::testing::Test {
  protected:
   ExportTest() { disk::WriteDisk(SmallDisk(), disk_folder); }
 
+  // The disk written into a folder of that name, as the one disk to read.
+  std::vector<std::unique_ptr<Disk>> DisksOf(const disk::Disk& d, const std::string& name) const {
+    const std::string folder = dir.File(name + "/");
+    disk::WriteDisk(d, folder);
+    std::vector<std::unique_ptr<Disk>> disks;
+    disks.push_back(std::make_unique<FolderDisk>(folder, folder));
+    return disks;
+  }
   std::vector<std::unique_ptr<Disk>> Disks(int times = 1) const {
     std::vector<std::unique_ptr<Disk>> disks;
     for (int i = 0; i < times; ++i) {
@@ -200,12 +219,13 @@ TEST_F(ExportTest, TheWorkbookHoldsTheSmallDiskCellByCell) {
                 " » écrit : 2 élèves lus sur 1 disque ; 1 fichier refusé (1 sans élève).");
 
   const std::vector<ReadSheet> sheets = testing::ReadWorkbook(request.file);
-  const std::vector<ExpectedSheet> expected = SmallDiskWorkbook();
+  const std::vector<ExpectedSheet> expected = SmallDiskWorkbook(disk_folder);
   ASSERT_EQ(sheets.size(), expected.size());
   for (std::size_t s = 0; s < expected.size(); ++s) {
     const ReadSheet& sheet = sheets[s];
     EXPECT_EQ(sheet.name, expected[s].name);
-    EXPECT_EQ(sheet.frozen_rows, 1) << sheet.name;
+    // The tables' header rows frozen; the charts have none.
+    EXPECT_EQ(sheet.frozen_rows, s + 1 < expected.size() ? 1 : 0) << sheet.name;
     ASSERT_EQ(sheet.rows.size(), expected[s].rows.size()) << sheet.name;
     for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
       const auto& want = expected[s].rows[r];
@@ -226,7 +246,7 @@ TEST_F(ExportTest, NumbersKeepTheirShownDecimalsAndColumnsFitTheirTexts) {
   const ExportRequest request{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
   ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
   const std::vector<ReadSheet> sheets = testing::ReadWorkbook(request.file);
-  ASSERT_EQ(sheets.size(), 10u);
+  ASSERT_EQ(sheets.size(), 11u);
   const ReadSheet& means = sheets[9];
   EXPECT_EQ(means.number_formats.at("F3"), "0.0");  // series A speed, "##.#"
   EXPECT_EQ(means.number_formats.at("D3"), "0.0");  // plan 1.1
@@ -234,6 +254,7 @@ TEST_F(ExportTest, NumbersKeepTheirShownDecimalsAndColumnsFitTheirTexts) {
   EXPECT_EQ(means.number_formats.at("E3"), "0");    // the count
   // Each column at least as wide as its longest text, the header's included.
   for (const ReadSheet& sheet : sheets) {
+    if (sheet.name == "Graphiques") continue;
     for (std::size_t c = 0; c < sheet.rows[0].size(); ++c) {
       std::size_t longest = 0;
       for (const auto& row : sheet.rows) {
@@ -300,9 +321,9 @@ TEST_F(ExportTest, CsvFilesWithBothSeparators) {
       {',',
        "Nom,Prénom,Sexe,Année de naissance,CSP,Niveau scolaire,Plan,Demi-plan,Dernière série,"
        "Tests T,Séances A,Séances B,Séances C,Séances D,Séances E,Séances F,"
-       "Tolérance orthographique série E\r\n"
-       "Lefèvre,Hélène,F,1975,3,2,1,1,C,1,1,1,1,1,1,0,OUI\r\n"
-       "Martin,\"Paul, dit \"\"P\"\"\",M,1980,5,1,1,2,A,1,2,1,1,1,1,1,NON\r\n",
+       "Tolérance orthographique série E,Disque,Fichier\r\n"
+       "Lefèvre,Hélène,F,1975,3,2,1,1,C,1,1,1,1,1,1,0,OUI,{disk},ELEV01.DAT\r\n"
+       "Martin,\"Paul, dit \"\"P\"\"\",M,1980,5,1,1,2,A,1,2,1,1,1,1,1,NON,{disk},ELEV02.DAT\r\n",
        "Série,Tolérance orthographique,Séance,Plan,Nombre,vitesse,compréhension,efficacité,"
        "efficacité pondérée,score,erreurs,pourcentage,% auteur\r\n"
        "T,,1,,2,175,65,110,55,,,,\r\n"
@@ -317,9 +338,9 @@ TEST_F(ExportTest, CsvFilesWithBothSeparators) {
       {';',
        "Nom;Prénom;Sexe;Année de naissance;CSP;Niveau scolaire;Plan;Demi-plan;Dernière série;"
        "Tests T;Séances A;Séances B;Séances C;Séances D;Séances E;Séances F;"
-       "Tolérance orthographique série E\r\n"
-       "Lefèvre;Hélène;F;1975;3;2;1;1;C;1;1;1;1;1;1;0;OUI\r\n"
-       "Martin;\"Paul, dit \"\"P\"\"\";M;1980;5;1;1;2;A;1;2;1;1;1;1;1;NON\r\n",
+       "Tolérance orthographique série E;Disque;Fichier\r\n"
+       "Lefèvre;Hélène;F;1975;3;2;1;1;C;1;1;1;1;1;1;0;OUI;{disk};ELEV01.DAT\r\n"
+       "Martin;\"Paul, dit \"\"P\"\"\";M;1980;5;1;1;2;A;1;2;1;1;1;1;1;NON;{disk};ELEV02.DAT\r\n",
        "Série;Tolérance orthographique;Séance;Plan;Nombre;vitesse;compréhension;efficacité;"
        "efficacité pondérée;score;erreurs;pourcentage;% auteur\r\n"
        "T;;1;;2;175;65;110;55;;;;\r\n"
@@ -343,15 +364,328 @@ TEST_F(ExportTest, CsvFilesWithBothSeparators) {
                                "classe-A.csv", "classe-B.csv", "classe-C.csv", "classe-D.csv",
                                "classe-E.csv", "classe-F.csv", "classe-T.csv", "classe-eleves.csv",
                                "classe-erreurs-C.csv", "classe-moyennes.csv"}));
-    EXPECT_EQ(ReadAll(out.File("classe-eleves.csv")), c.students) << c.separator;
-    EXPECT_EQ(ReadAll(out.File("classe-moyennes.csv")), c.means) << c.separator;
+    // Each file opens with the UTF-8 byte-order mark.
+    const std::string mark(kUtf8ByteOrderMark);
+    // Each student's disk, as named.
+    std::string students = c.students;
+    for (std::size_t at; (at = students.find("{disk}")) != std::string::npos;) {
+      students.replace(at, 6, disk_folder);
+    }
+    EXPECT_EQ(ReadAll(out.File("classe-eleves.csv")), mark + students) << c.separator;
+    EXPECT_EQ(ReadAll(out.File("classe-moyennes.csv")), mark + c.means) << c.separator;
   }
   EXPECT_EQ(ReadAll(out.File("classe-erreurs-C.csv")),
-            "Nom;Prénom;Nombre total d'erreurs;un mot-signal n'a pas été vu;même début;"
-            "même milieu;même fin;sans ressemblance;% un mot-signal n'a pas été vu;"
-            "% même début;% même milieu;% même fin;% sans ressemblance\r\n"
-            "Lefèvre;Hélène;8;3;1;0;0;4;38;13;0;0;50\r\n"
-            "Martin;\"Paul, dit \"\"P\"\"\";7;0;0;0;0;7;0;0;0;0;100\r\n");
+            std::string(kUtf8ByteOrderMark) +
+                "Nom;Prénom;Nombre total d'erreurs;un mot-signal n'a pas été vu;même début;"
+                "même milieu;même fin;sans ressemblance;% un mot-signal n'a pas été vu;"
+                "% même début;% même milieu;% même fin;% sans ressemblance\r\n"
+                "Lefèvre;Hélène;8;3;1;0;0;4;38;13;0;0;50\r\n"
+                "Martin;\"Paul, dit \"\"P\"\"\";7;0;0;0;0;7;0;0;0;0;100\r\n");
+}
+
+// Every text of one element's content between `open` and `close`, in order.
+std::vector<std::string> Between(const std::string& xml, const std::string& open,
+                                 const std::string& close) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0; (at = xml.find(open, at)) != std::string::npos;) {
+    at += open.size();
+    const std::size_t end = xml.find(close, at);
+    found.push_back(xml.substr(at, end - at));
+    at = end;
+  }
+  return found;
+}
+
+// A chart part as one line: its title, then each line's name, categories and values.
+std::string ChartSummary(const std::string& xml) {
+  const auto titles = Between(xml, "<a:t>", "</a:t>");
+  std::string summary = titles.empty() ? "(sans titre)" : titles[0];
+  for (const std::string& series : Between(xml, "<c:ser>", "</c:ser>")) {
+    const auto name = Between(series, "<c:tx><c:v>", "</c:v>");
+    const auto ranges = Between(series, "<c:f>", "</c:f>");
+    summary += " | " + (name.empty() ? "?" : name[0]);
+    for (const std::string& range : ranges) summary += " " + range;
+  }
+  return summary;
+}
+
+std::string UtcDate(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
+}
+
+// The workbook's properties, its tables' filters, and a line chart a series over the
+// cells of Moyennes: series A's two sessions, series E's two tolerance blocks.
+TEST_F(ExportTest, TheWorkbookHasItsPropertiesFiltersAndCharts) {
+  const ExportRequest request{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  const std::string before = UtcDate(std::chrono::system_clock::now());
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  const std::string after = UtcDate(std::chrono::system_clock::now());
+
+  const std::string core = testing::WorkbookPart(request.file, "docProps/core.xml");
+  EXPECT_EQ(Between(core, "<dc:title>", "</dc:title>"),
+            std::vector<std::string>{"TAVIRO : résultats des élèves"});
+  EXPECT_EQ(Between(core, "<dc:creator>", "</dc:creator>"),
+            std::vector<std::string>{std::string("TAVIRO ") + build::kVersion});
+  const auto created = Between(core, "<dcterms:created xsi:type=\"dcterms:W3CDTF\">", "T");
+  ASSERT_EQ(created.size(), 1u) << core;
+  EXPECT_TRUE(created[0] == before || created[0] == after) << created[0];
+
+  // Each table filtered on its header row, over all its rows; the charts' sheet is no table.
+  const std::vector<ReadSheet> sheets = testing::ReadWorkbook(request.file);
+  ASSERT_EQ(sheets.size(), 11u);
+  for (const ReadSheet& sheet : sheets) {
+    if (sheet.name == "Graphiques") {
+      EXPECT_EQ(sheet.autofilter, "");
+      continue;
+    }
+    const std::size_t columns = sheet.rows[0].size();
+    ASSERT_LE(columns, 26u);
+    EXPECT_EQ(sheet.autofilter, "A1:" + std::string(1, static_cast<char>('A' + columns - 1)) +
+                                    std::to_string(sheet.rows.size()))
+        << sheet.name;
+  }
+
+  // Moyennes: T row 2, A rows 3-4, B 5, C 6, D 7, E 8 (OUI) and 9 (NON), F 10; sessions in
+  // C, plans in D, the measures from F. A line: its name, its categories, its values.
+  const auto line = [](const std::string& name, char categories, char values, int first, int last) {
+    const auto range = [](char column, int from, int to) {
+      const std::string c(1, column);
+      return "Moyennes!$" + c + "$" + std::to_string(from) +
+             (to == from ? "" : ":$" + c + "$" + std::to_string(to));
+    };
+    return " | " + name + " " + range(categories, first, last) + " " + range(values, first, last);
+  };
+  const std::string title = " : moyennes par séance";
+  const std::vector<std::string> expected = {
+      "Série T" + title + line("vitesse", 'C', 'F', 2, 2) + line("compréhension", 'C', 'G', 2, 2) +
+          line("efficacité", 'C', 'H', 2, 2) + line("efficacité pondérée", 'C', 'I', 2, 2),
+      "Série A" + title + line("vitesse", 'D', 'F', 3, 4) + line("score", 'D', 'J', 3, 4),
+      "Série B" + title + line("vitesse", 'D', 'F', 5, 5),
+      "Série C" + title + line("vitesse", 'D', 'F', 6, 6) + line("erreurs", 'D', 'K', 6, 6),
+      "Série D" + title + line("pourcentage", 'D', 'L', 7, 7),
+      // Along the plans of the first block.
+      "Série E" + title + line("score (tolérance OUI)", 'D', 'J', 8, 8) +
+          line("% auteur (tolérance OUI)", 'D', 'M', 8, 8) +
+          " | score (tolérance NON) Moyennes!$D$8 Moyennes!$J$9" +
+          " | % auteur (tolérance NON) Moyennes!$D$8 Moyennes!$M$9",
+      "Série F" + title + line("vitesse", 'D', 'F', 10, 10),
+  };
+  const std::vector<std::string> parts = testing::WorkbookParts(request.file, "xl/charts/chart");
+  ASSERT_EQ(parts.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string xml =
+        testing::WorkbookPart(request.file, "xl/charts/chart" + std::to_string(i + 1) + ".xml");
+    EXPECT_NE(xml.find("<c:lineChart>"), std::string::npos) << i + 1;
+    EXPECT_EQ(ChartSummary(xml), expected[i]) << i + 1;
+  }
+}
+
+// A student who has done only series T and A, named like a formula.
+disk::Disk FormulaNameDisk() {
+  disk::StudentFile student;
+  student.number = 1;
+  student.surname = "=1+1";
+  student.first_name = "@SUM(A1)";
+  student.half_plan = 1;
+  student.last_series = 1;  // A
+  student.t = {{100, 15, 60, 120}};
+  student.a = {{5, 45}};
+  disk::Disk d;
+  d.roster_count = 1;
+  d.students = {student};
+  return d;
+}
+
+// Series E's blocks of unequal length: every line along the longer one's plans.
+TEST(ExportBookTest, SeriesEIsChartedAlongItsLongerBlock) {
+  StudentData data;
+  Student tolerant;
+  tolerant.name = std::string(30, ' ');
+  tolerant.results_e = {{70, 55}};
+  Student strict = tolerant;
+  strict.spelling_tolerance = false;
+  strict.results_e = {{80, 65}, {82, 66}};
+  data.students = {tolerant, strict};
+  const ExportBook book = BuildExportBook(data);
+  ASSERT_EQ(book.charts.size(), 7u);
+  const SheetChart& e = book.charts[5];
+  ASSERT_EQ(e.lines.size(), 4u);
+  // Moyennes: OUI's row first, then NON's two.
+  const Sheet& means = book.sheets.back();
+  ASSERT_EQ(means.rows.size(), 3u);
+  EXPECT_EQ(e.categories.first_row, 1u);
+  EXPECT_EQ(e.categories.rows, 2u);
+  EXPECT_EQ(means.header[e.categories.column], "Plan");
+  EXPECT_EQ(e.lines[0].values.rows, 1u);
+  EXPECT_EQ(e.lines[2].name, "score (tolérance NON)");
+  EXPECT_EQ(e.lines[2].values.first_row, 1u);
+  EXPECT_EQ(e.lines[2].values.rows, 2u);
+  EXPECT_EQ(means.header[e.lines[2].values.column], "score");
+  for (std::size_t i = 0; i < book.charts.size(); ++i) {
+    EXPECT_EQ(book.charts[i].lines.empty(), i != 5) << book.charts[i].title;
+  }
+}
+
+// A series nobody has done has no chart: its place says so.
+TEST_F(ExportTest, ASeriesWithoutSessionsHasNoChart) {
+  const auto disks = DisksOf(FormulaNameDisk(), "formules");
+  const ExportRequest request{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, disks)));
+  EXPECT_EQ(testing::WorkbookParts(request.file, "xl/charts/chart").size(), 2u);
+  const std::vector<ReadSheet> sheets = testing::ReadWorkbook(request.file);
+  ASSERT_EQ(sheets.back().name, "Graphiques");
+  std::vector<std::string> texts;
+  for (const auto& row : sheets.back().rows) {
+    for (const auto& cell : row) {
+      if (cell) texts.push_back(cell->text);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Moyennes de tous les élèves par séance, d'après la feuille « Moyennes »",
+                       "Série B : moyennes par séance : aucune séance",
+                       "Série C : moyennes par séance : aucune séance",
+                       "Série D : moyennes par séance : aucune séance",
+                       "Série E : moyennes par séance : aucune séance",
+                       "Série F : moyennes par séance : aucune séance"}));
+}
+
+// Two students of the same name, from two disks: the Élèves sheet says where each was read.
+TEST_F(ExportTest, TwoStudentsOfTheSameNameAreToldApart) {
+  std::vector<std::unique_ptr<Disk>> disks;
+  for (const int number : {1, 7}) {
+    disk::StudentFile student;
+    student.number = number;
+    student.surname = "Durand";
+    student.first_name = "Marie";
+    student.birth_year = static_cast<std::uint8_t>(80 + number);  // two files, not one twice
+    disk::Disk d;
+    d.roster_count = 1;
+    d.students = {student};
+    disks.push_back(std::move(DisksOf(d, "disque-" + std::to_string(number)).front()));
+  }
+  const ExportRequest request{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, disks)));
+  const ReadSheet students = testing::ReadWorkbook(request.file).at(0);
+  ASSERT_EQ(students.rows.size(), 3u);
+  const std::size_t disk_column = students.rows[0].size() - 2;
+  EXPECT_EQ(students.rows[0][disk_column], Txt("Disque"));
+  EXPECT_EQ(students.rows[0][disk_column + 1], Txt("Fichier"));
+  for (std::size_t r = 1; r <= 2; ++r) {
+    EXPECT_EQ(students.rows[r][0], Txt("Durand"));
+    EXPECT_EQ(students.rows[r][disk_column], Txt(disks[r - 1]->name()));
+  }
+  EXPECT_EQ(students.rows[1][disk_column + 1], Txt("ELEV01.DAT"));
+  EXPECT_EQ(students.rows[2][disk_column + 1], Txt("ELEV07.DAT"));
+}
+
+// Gnumeric, a spreadsheet program of its own, opens the workbook with its charts, filters
+// and properties.
+TEST_F(ExportTest, GnumericOpensTheWorkbook) {
+  if (!FindInPath("ssconvert")) {
+    GTEST_SKIP() << "ssconvert is not installed (Debian gnumeric, tools/install-deps)";
+  }
+  const ExportRequest request{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  const std::string converted = dir.File("classe.gnumeric");
+  const ChildResult run = RunChild({"ssconvert", request.file, converted}, {}, 1 << 20);
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(run.exit_status, 0) << std::string(run.output.begin(), run.output.end());
+  // A .gnumeric file is gzip-compressed XML.
+  const ChildResult xml = RunChild({"gzip", "-dc", converted}, {}, 64 << 20);
+  ASSERT_TRUE(xml.started && xml.exit_status == 0);
+  const std::string text(xml.output.begin(), xml.output.end());
+  const auto count = [&](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<gnm:SheetObjectGraph"), 7);
+  EXPECT_EQ(count("<gnm:Filter "), 10);
+  EXPECT_EQ(count("<gnm:Name>Graphiques</gnm:Name>"), 1);
+  EXPECT_NE(text.find("TAVIRO : résultats des élèves"), std::string::npos);
+}
+
+// --no-bom: the same files without the mark.
+TEST_F(ExportTest, CsvFilesWithoutTheByteOrderMark) {
+  ExportRequest request{out.File("avec.csv"), ExportFormat::kCsv, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  request.file = out.File("sans.csv");
+  request.byte_order_mark = false;
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(request, Disks())));
+  for (const std::string table : {"eleves", "T", "A", "erreurs-C", "moyennes"}) {
+    const std::string with = ReadAll(out.File("avec-" + table + ".csv"));
+    const std::string without = ReadAll(out.File("sans-" + table + ".csv"));
+    ASSERT_TRUE(with.starts_with(kUtf8ByteOrderMark)) << table;
+    EXPECT_EQ(without, with.substr(kUtf8ByteOrderMark.size())) << table;
+    EXPECT_TRUE(without.starts_with("Nom,") || without.starts_with("Série,")) << table;
+  }
+}
+
+// A text a spreadsheet would read as a formula is written after an apostrophe; numbers,
+// negative ones too, stay numbers.
+TEST(CsvTextTest, FormulaLikeTextsAreNeutralised) {
+  struct Case {
+    SheetCell cell;
+    std::string field;  // as written with ';'
+  };
+  const Case cases[] = {
+      {SheetCell::Text("=1+1"), "'=1+1"},
+      {SheetCell::Text("+33 6 12"), "'+33 6 12"},
+      {SheetCell::Text("-2+3"), "'-2+3"},
+      {SheetCell::Text("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
+      {SheetCell::Text("\t=1"), "'\t=1"},
+      {SheetCell::Text("\r=1"), "\"'\r=1\""},  // a line end: quoted as well
+      {SheetCell::Text("=\"a\";b"), "\"'=\"\"a\"\";b\""},
+      {SheetCell::Number({-55, 1}), "-5,5"},
+      {SheetCell::Whole(-3), "-3"},
+      {SheetCell::Text("Dupont"), "Dupont"},
+      {SheetCell::Text("Jean-Paul"), "Jean-Paul"},
+      {SheetCell::Text("a=b"), "a=b"},
+      {SheetCell::Text("'=1"), "'=1"},
+      {SheetCell::Text(""), ""},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet{"S", "s", {"Nom"}, {{c.cell}}};
+    EXPECT_EQ(CsvText(sheet, ';', false), "Nom\r\n" + c.field + "\r\n")
+        << ::testing::PrintToString(c.field);
+  }
+  // With a tab as separator a neutralised tab is quoted too.
+  Sheet tab{"S", "s", {"=titre"}, {{SheetCell::Text("\tx")}}};
+  EXPECT_EQ(CsvText(tab, '\t', true), std::string(kUtf8ByteOrderMark) + "'=titre\r\n\"'\tx\"\r\n");
+}
+
+// A name that looks like a formula: a text cell in the workbook, after an apostrophe in
+// the CSV files.
+TEST_F(ExportTest, AFormulaLikeNameStaysText) {
+  const auto disks = DisksOf(FormulaNameDisk(), "formules");
+
+  const ExportRequest book{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(book, disks)));
+  const std::vector<ReadSheet> sheets = testing::ReadWorkbook(book.file);
+  ASSERT_GE(sheets.size(), 3u);
+  for (const std::size_t s : {0, 2}) {  // Élèves, A
+    ASSERT_GE(sheets[s].rows.size(), 2u) << sheets[s].name;
+    EXPECT_EQ(sheets[s].rows[1].at(0), Txt("=1+1")) << sheets[s].name;
+    EXPECT_EQ(sheets[s].rows[1].at(1), Txt("@SUM(A1)")) << sheets[s].name;
+  }
+  // No formula anywhere: every sheet's cells are values.
+  for (std::size_t n = 1; n <= sheets.size(); ++n) {
+    const std::string xml =
+        testing::WorkbookPart(book.file, "xl/worksheets/sheet" + std::to_string(n) + ".xml");
+    EXPECT_EQ(xml.find("<f>"), std::string::npos) << n;
+  }
+
+  const ExportRequest csv{out.File("classe.csv"), ExportFormat::kCsv, ';'};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(csv, disks)));
+  const std::string students = ReadAll(out.File("classe-eleves.csv"));
+  EXPECT_NE(students.find("\r\n'=1+1;'@SUM(A1);"), std::string::npos) << students;
+  EXPECT_NE(ReadAll(out.File("classe-A.csv")).find("\r\n'=1+1;'@SUM(A1);1;1,1;5;45\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ExportTest, TheSameDiskTwiceIsReadOnce) {

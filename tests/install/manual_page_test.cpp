@@ -46,11 +46,14 @@ TEST(ManualPageTest, ManAndMandocFindNothingToSay) {
 std::set<std::string> OptionsOfThePage(const std::string& page) {
   std::set<std::string> names;
   const std::vector<std::string> lines = testing::Lines(page);
-  const std::regex option(R"(\\fB\\-\\-([a-z0-9-]+)\\fR)");
+  // A hyphen inside the name is written \- too, so that it copies as a minus sign.
+  const std::regex option(R"(\\fB\\-\\-((?:[a-z0-9]|\\-)+)\\fR)");
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i - 1] != ".TP" || !lines[i].starts_with("\\fB\\-")) continue;
     for (std::sregex_iterator m(lines[i].begin(), lines[i].end(), option), end; m != end; ++m) {
-      names.insert((*m)[1]);
+      std::string name = (*m)[1];
+      std::erase(name, '\\');
+      names.insert(name);
     }
   }
   return names;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/child_process.hpp"
 #include "report/pager.hpp"
@@ -57,6 +59,15 @@ class DestinationTest : public ::testing::Test {
     StalledPrinterWait wait(t.app.ui, nullptr);
     return printer.port->EndReport(wait);
   }
+  // Reports one after the other, `pages[i]` pages in report i, numbered on from 1: the
+  // eject falls before pages 1, 3, 5...
+  void PrintReports(const std::vector<int>& pages) {
+    int page = 0;
+    for (const int count : pages) {
+      for (int i = 0; i < count; ++i) ASSERT_TRUE(PrintPage(++page));
+      ASSERT_EQ(EndReport(), "");
+    }
+  }
   // The text a page prints as, after its form feed when it has one.
   static std::string TextPage(int n, bool eject) {
     std::string text = eject ? "\f" : "";
@@ -86,8 +97,9 @@ TEST_F(DestinationTest, CommandsGetEachReportAsOneRun) {
     std::string expected_after_two_reports;
   };
   const Case cases[] = {
+      // Each run a document of its own: no form feed opens it.
       {"text:|cat >> '" + out + "'; echo fin >> '" + out + "'",
-       TextPage(1, true) + "fin\n" + TextPage(2, false) + "fin\n"},
+       TextPage(1, false) + "fin\n" + TextPage(2, false) + "fin\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(out);
@@ -97,6 +109,84 @@ TEST_F(DestinationTest, CommandsGetEachReportAsOneRun) {
     ASSERT_TRUE(PrintPage(2));
     EXPECT_EQ(EndReport(), "");
     EXPECT_EQ(ReadAll(out), c.expected_after_two_reports) << c.destination;
+  }
+}
+
+struct TextCase {
+  std::string name;
+  bool command;            // a printer command, else a new file
+  std::vector<int> pages;  // a report's pages each
+  std::vector<int> feeds;  // the pages a form feed opens
+};
+
+// The text destination: a form feed at each page eject, never as the first byte of a
+// document (a new file; each report's run of a command).
+TEST_F(DestinationTest, TextPutsAFormFeedBetweenPagesNeverBeforeTheFirst) {
+  const PrinterState start = t.app.printer;
+  const std::string out = t.dir.File("pages.txt");
+  const TextCase cases[] = {
+      {"one report to a new file", false, {5}, {3, 5}},
+      {"a report after a page pair", false, {2, 1}, {3}},
+      {"a report inside a page pair", false, {1, 2}, {3}},
+      {"a command after a page pair", true, {2, 1}, {}},
+      {"a command inside a page pair", true, {1, 2}, {3}},
+  };
+  for (const TextCase& c : cases) {
+    std::filesystem::remove(out);
+    t.app.printer = start;
+    Use(c.command ? "text:|cat >> '" + out + "'" : "text:" + out);
+    int page = 0;
+    std::string expected;
+    for (const int count : c.pages) {
+      for (int i = 0; i < count; ++i) {
+        ++page;
+        ASSERT_TRUE(PrintPage(page)) << c.name;
+        const bool feed = std::find(c.feeds.begin(), c.feeds.end(), page) != c.feeds.end();
+        expected += TextPage(page, feed);
+      }
+      EXPECT_EQ(EndReport(), "") << c.name;
+    }
+    EXPECT_EQ(ReadAll(out), expected) << c.name;
+  }
+}
+
+// paps, as lp would run it, prints the sheets the pages make: two pages a sheet between
+// ejects (at 10 points a sheet holds 67 lines: two pages, not three); each report to a
+// command is a print job, on sheets of its own; and no blank sheet.
+TEST_F(DestinationTest, PapsPrintsTheSheetsThePagesMake) {
+  if (!FindInPath("paps")) GTEST_SKIP() << "paps is not installed (tools/install-deps)";
+  const PrinterState start = t.app.printer;
+  const std::string text = t.dir.File("pages.txt");
+  const std::string postscript = t.dir.File("pages.ps");
+  // The sheets paps made: PostScript's page comments.
+  const auto sheets = [](const std::string& ps) {
+    int n = 0;
+    for (std::size_t at = 0; (at = ps.find("\n%%Page: ", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  struct Case {
+    bool command;
+    std::vector<int> pages;
+    int sheets;
+  };
+  const Case cases[] = {
+      {false, {1}, 1},    {false, {2}, 1},    {false, {3}, 2},       {false, {6}, 3},
+      {false, {2, 1}, 2}, {false, {1, 2}, 2}, {false, {1, 1, 1}, 2}, {true, {2}, 1},
+      {true, {1, 2}, 3},  {true, {2, 1}, 2},  {true, {1, 1, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(text);
+    std::filesystem::remove(postscript);
+    t.app.printer = start;
+    Use(c.command ? "text:|paps --font='Monospace 10' >> '" + postscript + "'" : "text:" + text);
+    PrintReports(c.pages);
+    if (!c.command) {
+      const ChildResult run = RunChild({"paps", "--font=Monospace 10", text}, {}, 64 << 20);
+      ASSERT_TRUE(run.started && run.exit_status == 0);
+      t.dir.Write("pages.ps", std::string(run.output.begin(), run.output.end()));
+    }
+    EXPECT_EQ(sheets(ReadAll(postscript)), c.sheets)
+        << (c.command ? "command" : "file") << ", reports of " << ::testing::PrintToString(c.pages);
   }
 }
 

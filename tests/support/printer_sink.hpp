@@ -50,6 +50,7 @@ class PrinterSink : public PrinterDevice {
     bytes.resize(last_write_start_);
     return true;
   }
+  bool AtDocumentStart() const override { return bytes.empty(); }
   bool TakeError() override {
     const bool had = error_;
     error_ = false;

@@ -91,6 +91,27 @@ void Reference(const std::string& ref, std::size_t& col, std::size_t& row) {
 
 }  // namespace
 
+std::string WorkbookPart(const std::string& path, const std::string& part) {
+  return Part(path, part);
+}
+
+std::vector<std::string> WorkbookParts(const std::string& path, const std::string& prefix) {
+  // unzip -Z1: one name a line.
+  const ChildResult r = RunChild({"unzip", "-Z1", path}, {}, 1 << 20);
+  std::vector<std::string> parts;
+  if (!r.started || r.exit_status != 0) return parts;
+  std::string name;
+  for (const char c : r.output) {
+    if (c != '\n') {
+      name += c;
+      continue;
+    }
+    if (name.starts_with(prefix)) parts.push_back(name);
+    name.clear();
+  }
+  return parts;
+}
+
 ReadCell Num(double value) {
   return {true, {}, value};
 }
@@ -126,6 +147,9 @@ std::vector<ReadSheet> ReadWorkbook(const std::string& path) {
       if (Attribute(pane.tag, "state") == "frozen") {
         sheet.frozen_rows = std::atoi(Attribute(pane.tag, "ySplit").c_str());
       }
+    }
+    for (const Element& filter : Elements(xml, "autoFilter")) {
+      sheet.autofilter = Attribute(filter.tag, "ref");
     }
     for (const Element& col : Elements(xml, "col")) {
       const std::size_t first = std::strtoul(Attribute(col.tag, "min").c_str(), nullptr, 10);
