@@ -374,9 +374,10 @@ NcursesTerminal::NcursesTerminal() {
   leave_ = WithoutPadding(Capability("sgr0").c_str()) + Parameterised(Capability("cup"), 0, 0) +
            WithoutPadding(Capability("cnorm").c_str());
   hide_cursor_ = WithoutPadding(Capability("civis").c_str());
-  // ncurses' own first refresh clears the screen; the painter draws on it with the first
-  // screen the program presents.
-  RefreshWhole();
+  // ncurses has sent its start-up sequences; the painter clears the screen with the first
+  // one the program presents, in the same write as the screen.
+  KeepNcursesQuiet();
+  FollowSize();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -415,7 +416,25 @@ void NcursesTerminal::RefreshWhole() {
   move(0, 0);
   clearok(curscr, TRUE);
   refresh();
-  if (painter_) painter_->Forget();
+  painter_->Forget();
+}
+
+void NcursesTerminal::KeepNcursesQuiet() {
+  // Its next refresh would clear the screen (after a resize) or send what it holds: none
+  // comes, as nothing of stdscr is left to send.
+  clearok(curscr, FALSE);
+  wnoutrefresh(stdscr);
+}
+
+void NcursesTerminal::FollowSize() {
+  const int rows = getmaxy(stdscr);
+  const int cols = getmaxx(stdscr);
+  // Grown, the terminal may show anything in its new cells (or have moved the old ones):
+  // everything is drawn again. Shrunk, it keeps its top-left as it was.
+  if (rows > known_rows_ || cols > known_cols_) painter_->Forget();
+  painter_->LoseCursor();
+  known_rows_ = rows;
+  known_cols_ = cols;
 }
 
 bool NcursesTerminal::LargeEnough() const {
@@ -451,9 +470,9 @@ void NcursesTerminal::Paint() {
     return;
   }
   if (notice_shown_) {
-    erase();
+    // The painter clears the notice away; ncurses keeps it as what it last sent.
     notice_shown_ = false;
-    RefreshWhole();
+    painter_->Forget();
   }
   WritePainted(painter_->Update(cells_));
 }
@@ -471,7 +490,7 @@ void NcursesTerminal::RepaintIfResumed() {
 
 void NcursesTerminal::PaintWhole() {
   if (!active_) return;
-  RefreshWhole();
+  painter_->Forget();
   Paint();
 }
 
@@ -509,7 +528,7 @@ void NcursesTerminal::Present(const ScreenCells& cells) {
   RepaintIfResumed();
   if (repaint_whole_ && active_) {
     repaint_whole_ = false;
-    RefreshWhole();
+    painter_->Forget();
   }
   Paint();
   ActOnOwnKeys();
@@ -531,9 +550,10 @@ bool NcursesTerminal::Fetch(bool wait) {
   }
   failed_reads_ = 0;
   if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-    // ncurses has resized its own screen and would draw it at the next read: it draws
-    // it now, and the painter draws everything over it.
-    RefreshWhole();
+    // ncurses has followed the size and would clear the screen at its next refresh: the
+    // painter draws instead, in one write.
+    KeepNcursesQuiet();
+    FollowSize();
     Paint();
     return true;
   }
@@ -586,6 +606,8 @@ void NcursesTerminal::WantMouse(bool wanted) {
   // Without mouse reports the terminal selects text itself.
   mousemask(wanted ? static_cast<mmask_t>(MouseButtonsWanted()) : 0, nullptr);
   mouse_on_ = wanted;
+  // ncurses may set the terminal's colours back to its own along with the mouse's mode.
+  painter_->LosePen();
 }
 
 void NcursesTerminal::Beep() {
