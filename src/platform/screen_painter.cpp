@@ -159,9 +159,8 @@ bool ScreenPainter::Fits(const Need& need) const {
 }
 
 bool ScreenPainter::ShowsAlready(int row, int col, const Cell& wanted) const {
-  // The terminal's own blank: the reset pen's (no colours, no attributes).
   if (cleared_[static_cast<std::size_t>(row * kScreenCols + col)]) {
-    return blank_[GlyphIndex(wanted)] && Draws(Pen{}, NeedOf(wanted));
+    return blank_[GlyphIndex(wanted)] && Draws(cleared_pen_, NeedOf(wanted));
   }
   const Cell& shown = shown_[row][col];
   if (shown == wanted) return true;  // most cells, and the quickest to tell
@@ -570,9 +569,20 @@ void ScreenPainter::PenByPen(const ScreenCells& cells) {
 
 void ScreenPainter::Clear() {
   if (codes_.clear_screen.empty()) return;  // every cell drawn over what the terminal shows
-  cleared_with_ = codes_.reset + codes_.clear_screen;
-  pen_ = Pen{};
-  pen_known_ = true;
+  // Where the erase keeps the background, the blanks of the PC's light grey on black, as
+  // around the screen on the PC; elsewhere the terminal's own.
+  out_.clear();
+  sgr_end_ = std::string::npos;
+  pen_known_ = false;
+  if (codes_.erase_keeps_background) {
+    SetPen(needs_[0x07][1]);
+  } else {
+    AddSgr(codes_.reset);
+    pen_ = Pen{};
+    pen_known_ = true;
+  }
+  cleared_with_ = out_ + codes_.clear_screen;
+  cleared_pen_ = pen_;
   row_ = col_ = 0;
   cleared_.set();
   known_ = true;

@@ -27,9 +27,8 @@ struct TerminalCodes {
   std::string blink;
   std::string reverse;
   std::string underline;
-  // Every cell blank in the terminal's own colours (after the reset, which needs no back
-  // colour erase), the cursor at the top-left: what a terminal larger than the screen
-  // shows beyond it.
+  // Every cell blank, the cursor at the top-left: in the colours set before it where the
+  // erase keeps the background, else in the terminal's own (after the reset).
   std::string clear_screen;
   // Cursor moves. The address of a cell (row and column from 0), asked for only when a
   // move is planned: working out all 2,000 from the description at start-up would take
@@ -71,8 +70,9 @@ class ScreenPainter {
   ScreenPainter(TerminalCodes codes, ColourMode mode);
 
   // The bytes that make the terminal show the cells. The first update, and the first
-  // after Forget, clears the terminal (beyond the 80 x 25 cells too) and draws every cell
-  // that does not look like the terminal's own blank.
+  // after Forget, clears the terminal (beyond the 80 x 25 cells too: in light grey on
+  // black where the erase keeps the background, else in the terminal's own colours) and
+  // draws every cell that does not look like the clear's blank.
   const std::string& Update(const ScreenCells& cells);
   // What the terminal shows is unknown now (it was resized larger, or used by another
   // program): the next update clears it, draws everything and sets every attribute.
@@ -206,8 +206,9 @@ class ScreenPainter {
   std::array<bool, 512> blank_{};                 // the glyph is a space
   std::array<std::array<Need, 2>, 256> needs_{};  // of each attribute, [1] for a blank
   ScreenCells shown_{};
-  // The cells that show the terminal's own blank, as the clear left them.
+  // The cells that show the clear's blank, in the pen it cleared with.
   std::bitset<kScreenRows * kScreenCols> cleared_;
+  Pen cleared_pen_;
   bool known_ = false;
   Pen pen_;
   bool pen_known_ = false;

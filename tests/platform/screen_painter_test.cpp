@@ -225,8 +225,8 @@ TEST(ScreenPainterTest, ARowThatBecomesBlankIsErased) {
   Write(cells, 7, 0, std::string(80, 'x'), 0x07);
   painter.Update(cells);
   const std::string bytes = painter.Update(Blank());
-  // From the bottom row, where the first update ended: to row 8, the column kept.
-  EXPECT_EQ(bytes, "\x1b[8d\x1b[K");
+  // The first update ended past the row's last column: back to its start.
+  EXPECT_EQ(bytes, "\r\x1b[K");
 }
 
 struct MoveCase {
@@ -374,23 +374,36 @@ TEST(ScreenPainterTest, ARunOfOneCharacterIsRepeated) {
   }
 }
 
-// After Forget the terminal is cleared in its own colours, beyond the 80 x 25 cells too;
-// in monochrome the blanks that look like the terminal's own are not drawn again.
+// After Forget the terminal is cleared, beyond the 80 x 25 cells too: in light grey on
+// black where the erase keeps the background, else in the terminal's own colours. The
+// blanks that look like the clear's are not drawn again.
 TEST(ScreenPainterTest, AnUpdateAfterForgetClearsTheTerminal) {
-  ScreenPainter painter(AnsiCodes(), ColourMode::kMonochrome);
   ScreenCells cells = Blank();
   Write(cells, 3, 5, "x", 0x07);
-  painter.Update(cells);
-  painter.Forget();
-  EXPECT_EQ(painter.Update(cells), "\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[4;6Hx");
-
-  VtermScreen larger(kScreenRows + 5, kScreenCols + 20);
-  larger.Feed("\x1b[44m\x1b[2J\x1b[30;100Hz");
-  ScreenPainter colours(AnsiCodes(), ColourMode::kSixteen);
-  colours.Forget();
-  larger.Feed(colours.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, larger), "");
-  EXPECT_EQ(larger.At(30, 100).bg, -1);
+  const struct {
+    ColourMode mode;
+    bool erase_keeps_background;
+    std::string bytes;
+    int background;  // beyond the screen
+  } cases[] = {
+      {ColourMode::kSixteen, true, "\x1b(B\x1b[0;37;40m\x1b[H\x1b[2J\x1b[4;6Hx", 0},
+      {ColourMode::kMonochrome, true, "\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[4;6Hx", -1},
+      {ColourMode::kSixteen, false, "\x1b(B\x1b[m\x1b[H\x1b[2J", -1},
+  };
+  for (const auto& c : cases) {
+    TerminalCodes codes = AnsiCodes();
+    codes.erase_keeps_background = c.erase_keeps_background;
+    ScreenPainter painter(codes, c.mode);
+    painter.Update(Blank(0x1E));
+    painter.Forget();
+    VtermScreen larger(kScreenRows + 5, kScreenCols + 20);
+    larger.Feed("\x1b[44m\x1b[2J\x1b[30;100Hz");
+    const std::string bytes = painter.Update(cells);
+    EXPECT_EQ(bytes.substr(0, c.bytes.size()), c.bytes);
+    larger.Feed(bytes);
+    EXPECT_EQ(Differences(cells, c.mode, larger), "");
+    EXPECT_EQ(larger.At(30, 100).bg, c.background);
+  }
 }
 
 }  // namespace
