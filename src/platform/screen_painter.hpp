@@ -1,8 +1,8 @@
 // The bytes that bring a terminal's screen from what it shows to the program's 80 x 25
 // cells: only the cells that look different, the cheapest cursor moves, runs of one
-// glyph repeated where the terminal can, and of the attributes only what changes (one
-// colour, not both; a reset only to turn an attribute off). Pure: the escape sequences
-// come from the terminal's description, the ncurses terminal writes the bytes.
+// ASCII character repeated where the terminal can, and of the attributes only what
+// changes (one colour, not both; a reset only to turn an attribute off). Pure: the escape
+// sequences come from the terminal's description, the ncurses terminal writes the bytes.
 #pragma once
 
 #include <array>
