@@ -2,12 +2,16 @@
 // (menus, the loading, a pick list, a table, a chart, the pager, the name list, a resize):
 // the real program in a pseudo-terminal, its bytes played by libvterm, which must show
 // the program's own screen after every step. Run by hand:
-//   build/bench/terminal_bench [TERM] [--no-color] [--strace]
-// Prints, for each step, the bytes written, the cells that changed and the floor (the
-// UTF-8 bytes of those cells' glyphs), then the ratio of bytes to floor over the session
-// (resize steps apart), over its table pages and its chart pages; the time from start to
-// the menu bar; the time an Esc takes to show; with --strace, the write calls per screen
-// update, counted by strace.
+//   build/bench/terminal_bench [--before PROGRAM] [--no-color] [--steps] [--dump N] [TERM...]
+// For each terminal type (by default xterm-256color, tmux-256color, screen and linux), and
+// for the program built here and, with --before, another build of it (an earlier commit's),
+// side by side: the ratio of bytes to floor (the UTF-8 bytes of the glyphs of the cells
+// that look different) over the session (resize steps apart), its table pages and its
+// chart pages; each resize step's bytes, floor (the new screen's glyphs) and write calls;
+// the write calls before the start-up screen's delay; the time from start to the menu
+// bar and the time an Esc takes to show. The write calls are counted by strace, which
+// slows the times a little. --steps prints each run's steps, --dump N writes the bytes
+// of step N to standard error.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +21,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,11 +32,17 @@ namespace {
 using namespace taviro;
 using namespace taviro::testing;
 using SteadyClock = std::chrono::steady_clock;
+using WallClock = std::chrono::system_clock;
 
 const std::string kDemoDisk = std::string(TAVIRO_DEMO_DIR) + "/disk1/";
+const char* const kStrace = "/usr/bin/strace";
 
 double Ms(SteadyClock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Seconds(WallClock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
 struct Sum {
@@ -50,91 +59,95 @@ struct Sum {
   }
 };
 
-void PrintSum(const char* what, const Sum& sum) {
-  std::printf("%-34s bytes %7ld  cells %6ld  floor %7ld  ratio %.2f\n", what, sum.bytes, sum.cells,
-              sum.floor, sum.Ratio());
-}
-
-// The write calls of an strace log, in groups: the writes to the terminal between two
-// other system calls (a key read, a poll, a sleep) are one screen update.
-struct Writes {
-  long updates = 0;
-  long writes = 0;
-  long most = 0;
-  long over_two = 0;           // updates of more than two writes
-  std::string over_two_calls;  // their first calls, to see where they come from
+struct Step {
+  long bytes = 0;
+  long reads = 0;
+  ChangedCells changed;
+  double ms = 0;
+  long writes = -1;  // -1: not counted
+  double sent = 0;   // when the step's key or size went out, in wall-clock seconds
 };
 
-Writes CountWrites(const std::string& log_path) {
-  std::ifstream log(log_path);
-  Writes counted;
-  long in_update = 0;
-  std::string first_call;
+// One program over the session on one terminal type.
+struct Run {
+  std::string failure;  // empty when every screen was right
+  std::vector<Step> steps;
+  Sum session;
+  std::map<StepKind, Sum> by_kind;
+  long startup_writes = -1;
+  long startup_bytes = 0;
+  double start_ms = 0;
+  double esc_median_ms = 0;
+  long most_writes = -1;  // in one update
+};
+
+// A write call to the terminal or another system call, as strace logged it.
+struct Call {
+  double at = 0;
+  bool terminal_write = false;
+  bool sleep = false;
+};
+
+std::vector<Call> ReadLog(const std::string& path) {
+  std::vector<Call> calls;
+  std::ifstream log(path);
   std::string line;
-  auto end_update = [&] {
-    if (in_update == 0) return;
-    ++counted.updates;
-    counted.most = std::max(counted.most, in_update);
-    if (in_update > 2) {
-      ++counted.over_two;
-      counted.over_two_calls +=
-          "  " + std::to_string(in_update) + " writes from " + first_call + "\n";
-    }
-    in_update = 0;
-  };
   while (std::getline(log, line)) {
-    const std::string& call = line;
-    if (call.rfind("write(1,", 0) == 0) {
-      if (in_update == 0) first_call = call.substr(0, 60);
-      ++in_update;
-      ++counted.writes;
-    } else if (call.rfind("+++", 0) != 0 && call.rfind("---", 0) != 0) {
-      end_update();
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || line.compare(space + 1, 3, "+++") == 0 ||
+        line.compare(space + 1, 3, "---") == 0) {
+      continue;
     }
+    Call call;
+    call.at = std::atof(line.substr(0, space).c_str());
+    const std::string name = line.substr(space + 1);
+    call.terminal_write = name.rfind("write(1,", 0) == 0;
+    call.sleep = name.rfind("clock_nanosleep(", 0) == 0 || name.rfind("nanosleep(", 0) == 0;
+    calls.push_back(call);
   }
-  end_update();
-  return counted;
+  return calls;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string term = "xterm-256color";
-  bool no_color = false;
-  bool with_strace = false;
-  std::size_t dump_step = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--dump" && i + 1 < argc) {
-      dump_step = static_cast<std::size_t>(std::atoi(argv[++i]));
-    } else if (arg == "--no-color") {
-      no_color = true;
-    } else if (arg == "--strace") {
-      with_strace = true;
-    } else {
-      term = arg;
+// The write calls: before the start-up screen's delay (the first sleep), per step (from
+// the moment its key went out to the next step's), and per update (the writes between
+// two other system calls: a key read, a poll, a sleep).
+void CountWrites(const std::vector<Call>& calls, Run& run) {
+  run.startup_writes = 0;
+  bool slept = false;
+  long in_update = 0;
+  for (const Call& call : calls) {
+    if (!call.terminal_write) {
+      run.most_writes = std::max(run.most_writes, in_update);
+      in_update = 0;
+      slept = slept || call.sleep;
+      continue;
+    }
+    ++in_update;
+    if (!slept) ++run.startup_writes;
+    for (std::size_t i = run.steps.size(); i-- > 0;) {
+      if (call.at >= run.steps[i].sent) {
+        ++run.steps[i].writes;
+        break;
+      }
     }
   }
-  const ColourMode mode = no_color                                     ? ColourMode::kMonochrome
-                          : term.find("256color") != std::string::npos ? ColourMode::kSixteen
-                                                                       : ColourMode::kEight;
+  run.most_writes = std::max(run.most_writes, in_update);
+}
+
+Run RunSession(const std::string& program, const std::string& term, bool no_color, ColourMode mode,
+               const std::vector<SessionStep>& steps, const std::vector<ScreenCells>& screens,
+               std::size_t dump_step) {
+  Run result;
   std::vector<std::string> env = {"TERM=" + term};
   if (no_color) env.push_back("NO_COLOR=1");
-
-  const std::vector<SessionStep> steps = FixedSession();
-  const std::vector<ScreenCells> screens =
-      ProgramScreens(steps, kDemoDisk, mode == ColourMode::kMonochrome);
-  if (screens.size() != steps.size() + 1) {
-    std::fprintf(stderr, "the session does not run on the scripted terminal\n");
-    return 1;
-  }
-
   TempDir logs;
   const std::string log_path = logs.File("strace.log");
+  const bool counted = ::access(kStrace, X_OK) == 0;
   std::vector<std::string> wrapper;
-  if (with_strace) {
-    wrapper = {"/usr/bin/strace",
+  if (counted) {
+    wrapper = {kStrace,
                "-qq",
+               "-ttt",
                "-o",
                log_path,
                "-e",
@@ -143,29 +156,25 @@ int main(int argc, char** argv) {
                "signal=none"};
   }
 
-  TerminalRun run(TAVIRO_BINARY, kDemoDisk, env, wrapper);
+  TerminalRun run(program, kDemoDisk, env, wrapper);
   // From the fork: the copy of the demo disk the run works in is the benchmark's own.
   const auto started = run.program().forked();
   // The start-up screen, then the menu bar.
   run.WaitForScreen(screens[0], mode, 500);
-  const double first_ms = Ms(run.last_byte() - started);
   if (!run.WaitForScreen(screens[0], mode, 10000, 50)) {
-    std::fprintf(stderr, "no menu bar:\n%s", Differences(screens[0], mode, run.screen()).c_str());
-    return 1;
+    result.failure = "no menu bar:\n" + Differences(screens[0], mode, run.screen());
+    return result;
   }
-  const double start_ms = Ms(run.last_byte() - started);
-  const long start_bytes = static_cast<long>(run.output().size());
+  result.start_ms = Ms(run.last_byte() - started);
+  result.startup_bytes = static_cast<long>(run.output().size());
 
-  std::printf("terminal TERM=%s%s\n\n", term.c_str(), no_color ? " NO_COLOR=1" : "");
-  std::printf("%4s  %-9s %6s %5s %6s %6s %6s %7s  %s\n", "step", "kind", "bytes", "reads", "cells",
-              "floor", "ratio", "ms", "what");
-  std::map<StepKind, Sum> by_kind;
-  Sum session;
   std::vector<double> esc_ms;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const SessionStep& step = steps[i];
     const std::size_t bytes_before = run.output().size();
     const long reads_before = run.reads();
+    Step figures;
+    figures.sent = Seconds(WallClock::now());
     const auto sent = SteadyClock::now();
     if (step.kind == StepKind::kResize) {
       run.Resize(step.rows, step.cols);
@@ -174,52 +183,155 @@ int main(int argc, char** argv) {
     }
     const int quiet_ms = screens[i + 1] == screens[i] ? 300 : 50;
     if (!run.WaitForScreen(screens[i + 1], mode, 10000, quiet_ms)) {
-      std::fprintf(stderr, "step %zu (%s): the screen is not the program's:\n%s", i + 1, step.what,
-                   Differences(screens[i + 1], mode, run.screen()).c_str());
-      return 1;
+      result.failure = "step " + std::to_string(i + 1) + " (" + step.what +
+                       "): the screen is not the program's:\n" +
+                       Differences(screens[i + 1], mode, run.screen());
+      return result;
     }
-    const long bytes = static_cast<long>(run.output().size() - bytes_before);
-    if (dump_step == i + 1) std::fwrite(run.output().data() + bytes_before, 1, bytes, stderr);
-    const ChangedCells changed = step.kind == StepKind::kResize
-                                     ? Everything(screens[i + 1])
-                                     : Changes(screens[i], screens[i + 1], mode);
-    const double ms = bytes > 0 ? Ms(run.last_byte() - sent) : 0;
-    if (step.key == key::kEsc && bytes > 0) esc_ms.push_back(ms);
-    by_kind[step.kind].Add(bytes, changed);
-    if (step.kind != StepKind::kResize) session.Add(bytes, changed);
-    std::printf(
-        "%4zu  %-9s %6ld %5ld %6ld %6ld %6.2f %7.1f  %s\n", i + 1, StepKindName(step.kind), bytes,
-        run.reads() - reads_before, changed.cells, changed.bytes,
-        changed.bytes > 0 ? static_cast<double>(bytes) / static_cast<double>(changed.bytes) : 0.0,
-        ms, step.what);
+    figures.bytes = static_cast<long>(run.output().size() - bytes_before);
+    figures.reads = run.reads() - reads_before;
+    if (dump_step == i + 1) {
+      std::fwrite(run.output().data() + bytes_before, 1, static_cast<std::size_t>(figures.bytes),
+                  stderr);
+    }
+    // A resize repaints the new screen whole, or sends only what changed on it.
+    figures.changed = step.kind == StepKind::kResize ? Everything(screens[i + 1])
+                                                     : Changes(screens[i], screens[i + 1], mode);
+    figures.ms = figures.bytes > 0 ? Ms(run.last_byte() - sent) : 0;
+    if (step.key == key::kEsc && figures.bytes > 0) esc_ms.push_back(figures.ms);
+    result.by_kind[step.kind].Add(figures.bytes, figures.changed);
+    if (step.kind != StepKind::kResize) result.session.Add(figures.bytes, figures.changed);
+    if (counted) figures.writes = 0;
+    result.steps.push_back(figures);
   }
-  std::printf("\n");
-  PrintSum("session, resize steps apart", session);
-  PrintSum("table pages", by_kind[StepKind::kTable]);
-  PrintSum("chart pages", by_kind[StepKind::kChart]);
-  PrintSum("resize steps (everything repainted)", by_kind[StepKind::kResize]);
-  std::printf(
-      "%-34s %.1f ms, %ld bytes (the start-up screen stays 1000 ms: %+.1f ms; its "
-      "first bytes after %.1f ms)\n",
-      "start to menu bar", start_ms, start_bytes, start_ms - 1000.0, first_ms);
   std::sort(esc_ms.begin(), esc_ms.end());
-  if (!esc_ms.empty()) {
-    std::printf("%-34s median %.1f ms, at most %.1f ms over %zu Esc steps\n", "Esc to screen",
-                esc_ms[esc_ms.size() / 2], esc_ms.back(), esc_ms.size());
-  }
-  if (with_strace) {
+  if (!esc_ms.empty()) result.esc_median_ms = esc_ms[esc_ms.size() / 2];
+  if (counted) {
     // strace writes its log as the program ends.
     ::kill(run.program().pid(), SIGTERM);
     run.program().Wait(5000);
-    const Writes writes = CountWrites(log_path);
-    std::printf("%-34s %ld updates, %ld writes, %.2f a update, at most %ld\n",
-                "write calls per update (strace)", writes.updates, writes.writes,
-                writes.updates > 0
-                    ? static_cast<double>(writes.writes) / static_cast<double>(writes.updates)
-                    : 0.0,
-                writes.most);
-    std::printf("%-34s %ld\n%s", "updates of more than two writes", writes.over_two,
-                writes.over_two_calls.c_str());
+    CountWrites(ReadLog(log_path), result);
   }
-  return 0;
+  return result;
+}
+
+void PrintSteps(const std::vector<SessionStep>& steps, const Run& run) {
+  std::printf("%4s  %-9s %6s %5s %6s %6s %6s %6s %7s  %s\n", "step", "kind", "bytes", "reads",
+              "cells", "floor", "ratio", "writes", "ms", "what");
+  for (std::size_t i = 0; i < run.steps.size(); ++i) {
+    const Step& s = run.steps[i];
+    std::printf("%4zu  %-9s %6ld %5ld %6ld %6ld %6.2f %6ld %7.1f  %s\n", i + 1,
+                StepKindName(steps[i].kind), s.bytes, s.reads, s.changed.cells, s.changed.bytes,
+                s.changed.bytes > 0
+                    ? static_cast<double>(s.bytes) / static_cast<double>(s.changed.bytes)
+                    : 0.0,
+                s.writes, s.ms, steps[i].what);
+  }
+  std::printf("\n");
+}
+
+void PrintHeader() {
+  std::printf("%-16s %-7s %7s %6s %6s  %-20s %-14s %8s %8s %7s %6s\n", "TERM", "program", "session",
+              "tables", "charts", "resize: bytes/floor", "resize: writes", "start-up",
+              "writes:", "menu", "Esc");
+  std::printf("%-16s %-7s %7s %6s %6s  %-20s %-14s %8s %8s %7s %6s\n", "", "", "", "", "",
+              "(each step)", "(each step)", "writes", "at most", "bar ms", "ms");
+}
+
+void PrintRun(const std::string& term, const char* name, const std::vector<SessionStep>& steps,
+              const Run& run) {
+  if (!run.failure.empty()) {
+    std::printf("%-16s %-7s %s", term.c_str(), name, run.failure.c_str());
+    return;
+  }
+  std::string bytes;
+  std::string writes;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].kind != StepKind::kResize) continue;
+    const Step& s = run.steps[i];
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%ld/%ld", bytes.empty() ? "" : " ", s.bytes,
+                  s.changed.bytes);
+    bytes += text;
+    std::snprintf(text, sizeof text, "%s%ld", writes.empty() ? "" : " ", s.writes);
+    writes += text;
+  }
+  std::printf("%-16s %-7s %7.2f %6.2f %6.2f  %-20s %-14s %8ld %8ld %7.1f %6.1f\n", term.c_str(),
+              name, run.session.Ratio(), run.by_kind.at(StepKind::kTable).Ratio(),
+              run.by_kind.at(StepKind::kChart).Ratio(), bytes.c_str(), writes.c_str(),
+              run.startup_writes, run.most_writes, run.start_ms, run.esc_median_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> terms;
+  std::string before;
+  bool no_color = false;
+  bool print_steps = false;
+  std::size_t dump_step = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--dump" && i + 1 < argc) {
+      dump_step = static_cast<std::size_t>(std::atoi(argv[++i]));
+    } else if (arg == "--before" && i + 1 < argc) {
+      before = argv[++i];
+    } else if (arg == "--no-color") {
+      no_color = true;
+    } else if (arg == "--steps") {
+      print_steps = true;
+    } else {
+      terms.push_back(arg);
+    }
+  }
+  if (terms.empty()) terms = {"xterm-256color", "tmux-256color", "screen", "linux"};
+
+  const std::vector<SessionStep> steps = FixedSession();
+  struct Program {
+    const char* name;
+    std::string path;
+  };
+  std::vector<Program> programs;
+  if (!before.empty()) programs.push_back({"before", before});
+  programs.push_back({"after", TAVIRO_BINARY});
+
+  std::printf("terminal session%s; resize steps: ", no_color ? ", NO_COLOR=1" : "");
+  for (const SessionStep& step : steps) {
+    if (step.kind == StepKind::kResize)
+      std::printf("%d x %d (%s); ", step.cols, step.rows, step.what);
+  }
+  std::printf("\nbefore: %s\nafter:  %s\n%s\n\n", before.empty() ? "-" : before.c_str(),
+              TAVIRO_BINARY, ::access(kStrace, X_OK) == 0 ? "" : "no strace: no write counts");
+
+  std::vector<std::pair<std::string, std::vector<Run>>> results;
+  for (const std::string& term : terms) {
+    const ColourMode mode = no_color                                     ? ColourMode::kMonochrome
+                            : term.find("256color") != std::string::npos ? ColourMode::kSixteen
+                                                                         : ColourMode::kEight;
+    const std::vector<ScreenCells> screens =
+        ProgramScreens(steps, kDemoDisk, mode == ColourMode::kMonochrome);
+    if (screens.size() != steps.size() + 1) {
+      std::fprintf(stderr, "the session does not run on the scripted terminal\n");
+      return 1;
+    }
+    std::vector<Run> runs;
+    for (const Program& program : programs) {
+      runs.push_back(RunSession(program.path, term, no_color, mode, steps, screens, dump_step));
+      if (print_steps && runs.back().failure.empty()) {
+        std::printf("TERM=%s, %s:\n", term.c_str(), program.name);
+        PrintSteps(steps, runs.back());
+      }
+    }
+    results.emplace_back(term, std::move(runs));
+  }
+
+  PrintHeader();
+  bool failed = false;
+  for (const auto& [term, runs] : results) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      PrintRun(term, programs[p].name, steps, runs[p]);
+      failed = failed || !runs[p].failure.empty();
+    }
+  }
+  return failed ? 1 : 0;
 }

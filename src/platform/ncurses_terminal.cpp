@@ -106,6 +106,45 @@ bool Flag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
 
+// To column (or row) n, for each n.
+template <std::size_t N>
+std::array<std::string, N> Addresses(const char* name) {
+  const std::string address = Capability(name);
+  std::array<std::string, N> addresses{};
+  for (std::size_t n = 0; n < N; ++n) addresses[n] = Parameterised(address, static_cast<int>(n));
+  return addresses;
+}
+
+// n cells (or rows) one way, for each n from 1: the move by one where the description
+// has it, else the move with a count.
+template <std::size_t N>
+std::array<std::string, N> Moves(const char* by_one, const char* by_count) {
+  const std::string with_count = Capability(by_count);
+  std::array<std::string, N> moves{};
+  for (std::size_t n = 2; n < N; ++n) moves[n] = Parameterised(with_count, static_cast<int>(n));
+  moves[1] = WithoutPadding(Capability(by_one).c_str());
+  if (moves[1].empty()) moves[1] = Parameterised(with_count, 1);
+  return moves;
+}
+
+// The repeat of a character is the character and then a sequence that repeats it: the
+// sequence alone repeats the character just written. None where the description has it
+// another way.
+std::array<std::string, kScreenCols> RepeatsOfTheLastGlyph(const std::string& rep) {
+  std::array<std::string, kScreenCols> repeats{};
+  if (rep.empty()) return repeats;
+  for (int times = 1; times < kScreenCols; ++times) {
+    const std::string with_x = Parameterised(rep, 'x', times + 1);
+    const std::string with_y = Parameterised(rep, 'y', times + 1);
+    if (with_x.size() < 2 || with_y.size() != with_x.size() || with_x[0] != 'x' ||
+        with_y[0] != 'y' || with_x.compare(1, std::string::npos, with_y, 1) != 0) {
+      return {};
+    }
+    repeats[static_cast<std::size_t>(times)] = with_x.substr(1);
+  }
+  return repeats;
+}
+
 // The sequences of the terminal ncurses started on.
 TerminalCodes CodesOfTheTerminal() {
   TerminalCodes codes;
@@ -127,21 +166,17 @@ TerminalCodes CodesOfTheTerminal() {
   codes.blink = WithoutPadding(Capability("blink").c_str());
   codes.reverse = WithoutPadding(Capability("rev").c_str());
   codes.underline = WithoutPadding(Capability("smul").c_str());
+  codes.clear_screen = WithoutPadding(Capability("clear").c_str());
   codes.cursor_address = [cup = Capability("cup")](int row, int col) {
     return Parameterised(cup, row, col);
   };
-  const std::string hpa = Capability("hpa");
-  const std::string cuf = Capability("cuf");
-  const std::string cub = Capability("cub");
-  for (int col = 0; col < kScreenCols; ++col) {
-    codes.column_address[static_cast<std::size_t>(col)] = Parameterised(hpa, col);
-    if (col > 1) codes.forward[static_cast<std::size_t>(col)] = Parameterised(cuf, col);
-    if (col > 1) codes.back[static_cast<std::size_t>(col)] = Parameterised(cub, col);
-  }
-  codes.forward[1] = WithoutPadding(Capability("cuf1").c_str());
-  if (codes.forward[1].empty()) codes.forward[1] = Parameterised(cuf, 1);
-  codes.back[1] = WithoutPadding(Capability("cub1").c_str());
-  if (codes.back[1].empty()) codes.back[1] = Parameterised(cub, 1);
+  codes.home = WithoutPadding(Capability("home").c_str());
+  codes.column_address = Addresses<kScreenCols>("hpa");
+  codes.row_address = Addresses<kScreenRows>("vpa");
+  codes.forward = Moves<kScreenCols>("cuf1", "cuf");
+  codes.back = Moves<kScreenCols>("cub1", "cub");
+  codes.down = Moves<kScreenRows>("cud1", "cud");
+  codes.up = Moves<kScreenRows>("cuu1", "cuu");
   codes.carriage_return = WithoutPadding(Capability("cr").c_str());
   // Tabs only where the stops are known and the tty sends a tab as a tab, not as spaces
   // that would write over the cells.
@@ -153,7 +188,7 @@ TerminalCodes CodesOfTheTerminal() {
     codes.tab = WithoutPadding(Capability("ht").c_str());
     codes.tab_width = init_tabs;
   }
-  codes.down = WithoutPadding(Capability("cud1").c_str());
+  codes.repeat = RepeatsOfTheLastGlyph(Capability("rep"));
   codes.auto_margins = Flag("am");
   codes.wrap_glitch = Flag("xenl");
   codes.margins_off = WithoutPadding(Capability("rmam").c_str());
@@ -339,9 +374,10 @@ NcursesTerminal::NcursesTerminal() {
   leave_ = WithoutPadding(Capability("sgr0").c_str()) + Parameterised(Capability("cup"), 0, 0) +
            WithoutPadding(Capability("cnorm").c_str());
   hide_cursor_ = WithoutPadding(Capability("civis").c_str());
-  // ncurses' own first refresh clears the screen; the painter draws on it with the first
-  // screen the program presents.
-  RefreshWhole();
+  // ncurses has sent its start-up sequences; the painter clears the screen with the first
+  // one the program presents, in the same write as the screen.
+  KeepNcursesQuiet();
+  FollowSize();
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -380,7 +416,25 @@ void NcursesTerminal::RefreshWhole() {
   move(0, 0);
   clearok(curscr, TRUE);
   refresh();
-  if (painter_) painter_->Forget();
+  painter_->Forget();
+}
+
+void NcursesTerminal::KeepNcursesQuiet() {
+  // Its next refresh would clear the screen (after a resize) or send what it holds: none
+  // comes, as nothing of stdscr is left to send.
+  clearok(curscr, FALSE);
+  wnoutrefresh(stdscr);
+}
+
+void NcursesTerminal::FollowSize() {
+  const int rows = getmaxy(stdscr);
+  const int cols = getmaxx(stdscr);
+  // Grown, the terminal may show anything in its new cells (or have moved the old ones):
+  // everything is drawn again. Shrunk, it keeps its top-left as it was.
+  if (rows > known_rows_ || cols > known_cols_) painter_->Forget();
+  painter_->LoseCursor();
+  known_rows_ = rows;
+  known_cols_ = cols;
 }
 
 bool NcursesTerminal::LargeEnough() const {
@@ -416,9 +470,9 @@ void NcursesTerminal::Paint() {
     return;
   }
   if (notice_shown_) {
-    erase();
+    // The painter clears the notice away; ncurses keeps it as what it last sent.
     notice_shown_ = false;
-    RefreshWhole();
+    painter_->Forget();
   }
   WritePainted(painter_->Update(cells_));
 }
@@ -436,7 +490,7 @@ void NcursesTerminal::RepaintIfResumed() {
 
 void NcursesTerminal::PaintWhole() {
   if (!active_) return;
-  RefreshWhole();
+  painter_->Forget();
   Paint();
 }
 
@@ -474,7 +528,7 @@ void NcursesTerminal::Present(const ScreenCells& cells) {
   RepaintIfResumed();
   if (repaint_whole_ && active_) {
     repaint_whole_ = false;
-    RefreshWhole();
+    painter_->Forget();
   }
   Paint();
   ActOnOwnKeys();
@@ -496,9 +550,10 @@ bool NcursesTerminal::Fetch(bool wait) {
   }
   failed_reads_ = 0;
   if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-    // ncurses has resized its own screen and would draw it at the next read: it draws
-    // it now, and the painter draws everything over it.
-    RefreshWhole();
+    // ncurses has followed the size and would clear the screen at its next refresh: the
+    // painter draws instead, in one write.
+    KeepNcursesQuiet();
+    FollowSize();
     Paint();
     return true;
   }
@@ -551,6 +606,8 @@ void NcursesTerminal::WantMouse(bool wanted) {
   // Without mouse reports the terminal selects text itself.
   mousemask(wanted ? static_cast<mmask_t>(MouseButtonsWanted()) : 0, nullptr);
   mouse_on_ = wanted;
+  // ncurses may set the terminal's colours back to its own along with the mouse's mode.
+  painter_->LosePen();
 }
 
 void NcursesTerminal::Beep() {

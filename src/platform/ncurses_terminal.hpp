@@ -1,7 +1,7 @@
 // The real terminal: ncursesw in raw mode, showing the 80 x 25 PC screen at the
 // terminal's top-left and reading keys as PC key codes. One at a time per process.
 // ncurses reads the keys, follows the size and shows the notice of a terminal too small;
-// the screen itself is drawn by a ScreenPainter, each update in one write.
+// the screen itself is drawn by a ScreenPainter, each update in one write, a resize too.
 #pragma once
 
 #include <signal.h>
@@ -70,8 +70,14 @@ class NcursesTerminal : public Terminal {
   void Paint();
   void ShowNotice();
   // An ncurses refresh that draws the whole screen again (it knows nothing of what the
-  // painter drew); the painter then draws everything anew.
+  // painter drew): for the notice, and to take ncurses back from a stop. The painter
+  // then draws everything anew.
   void RefreshWhole();
+  // ncurses sends nothing at its next reads: it holds nothing that it has not sent.
+  void KeepNcursesQuiet();
+  // After ncurses has followed a new size: where the terminal grew, the painter draws
+  // everything again.
+  void FollowSize();
   // Before ncurses ends: the terminal's own attributes back, the cursor shown again and
   // where ncurses last left it (the top-left), so that it ends from where it thinks it is.
   void WriteLeaveBytes() const;
@@ -102,6 +108,10 @@ class NcursesTerminal : public Terminal {
   bool cursor_hidden_ = false;
   ScreenCells cells_{};
   bool notice_shown_ = false;
+  // The terminal's size, down to which what it shows is known (its top-left stays when it
+  // shrinks).
+  int known_rows_ = 0;
+  int known_cols_ = 0;
   bool mouse_on_ = false;
   bool ctrl_z_is_key_ = false;
   bool repaint_whole_ = false;

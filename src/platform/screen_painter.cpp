@@ -15,9 +15,6 @@ namespace {
 // cursor move, only over this many columns.
 constexpr int kLongestRewrite = 12;
 
-// Rows the cursor goes down one at a time, rather than with an address, at most.
-constexpr int kLongestDown = 3;
-
 constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max();
 
 std::size_t CostOf(const std::string& code) {
@@ -47,6 +44,8 @@ TerminalCodes AnsiCodes() {
   codes.blink = "\x1b[5m";
   codes.reverse = "\x1b[7m";
   codes.underline = "\x1b[4m";
+  codes.clear_screen = "\x1b[H\x1b[2J";
+  codes.home = "\x1b[H";
   codes.cursor_address = [](int row, int col) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
   };
@@ -57,10 +56,19 @@ TerminalCodes AnsiCodes() {
   }
   codes.forward[0].clear();
   codes.back[0].clear();
+  for (int n = 0; n < kScreenRows; ++n) {
+    codes.row_address[n] = "\x1b[" + std::to_string(n + 1) + "d";
+    codes.down[n] = "\x1b[" + std::to_string(n) + "B";
+    codes.up[n] = "\x1b[" + std::to_string(n) + "A";
+  }
+  codes.down[0].clear();
+  codes.up[0].clear();
+  codes.down[1] = "\n";
+  codes.up[1] = "\x1b[A";
   codes.carriage_return = "\r";
   codes.tab = "\t";
   codes.tab_width = 8;
-  codes.down = "\n";
+  for (int n = 1; n < kScreenCols; ++n) codes.repeat[n] = "\x1b[" + std::to_string(n) + "b";
   codes.margins_off = "\x1b[?7l";
   codes.margins_on = "\x1b[?7h";
   codes.erase_line = "\x1b[K";
@@ -69,15 +77,28 @@ TerminalCodes AnsiCodes() {
   return codes;
 }
 
-ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
-    : codes_(std::move(codes)), mode_(mode) {
-  // A few single moves may be shorter than the move with a count ("\b\b" and "\x1b[2D").
-  for (std::size_t n = 2; n < kScreenCols; ++n) {
-    if (!codes_.back[1].empty() && n * codes_.back[1].size() < CostOf(codes_.back[n])) {
-      codes_.back[n].clear();
-      for (std::size_t i = 0; i < n; ++i) codes_.back[n] += codes_.back[1];
+namespace {
+
+// A few single moves may be shorter than the move with a count ("\b\b" and "\x1b[2D").
+template <std::size_t N>
+void SingleMovesWhereShorter(std::array<std::string, N>& moves) {
+  for (std::size_t n = 2; n < N; ++n) {
+    if (!moves[1].empty() && n * moves[1].size() < CostOf(moves[n])) {
+      moves[n].clear();
+      for (std::size_t i = 0; i < n; ++i) moves[n] += moves[1];
     }
   }
+}
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
+    : codes_(std::move(codes)), mode_(mode) {
+  SingleMovesWhereShorter(codes_.back);
+  SingleMovesWhereShorter(codes_.down);
+  SingleMovesWhereShorter(codes_.up);
+  can_repeat_ = std::any_of(codes_.repeat.begin(), codes_.repeat.end(),
+                            [](const std::string& code) { return !code.empty(); });
   for (int attr = 0; attr < 256; ++attr) {
     const CellStyle style = StyleOfAttribute(mode_, static_cast<std::uint8_t>(attr));
     Pen& pen = pens_[static_cast<std::size_t>(attr)];
@@ -125,24 +146,32 @@ const ScreenPainter::Need& ScreenPainter::NeedOf(const Cell& cell) const {
   return needs_[cell.attr][blank_[GlyphIndex(cell)] ? 1 : 0];
 }
 
-bool ScreenPainter::Fits(const Need& need) const {
-  if (!pen_known_) return false;
-  if (pen_.reverse != need.pen.reverse || pen_.underline != need.pen.underline) return false;
-  if (need.bold && pen_.bold != need.pen.bold) return false;
-  if (need.blink && pen_.blink != need.pen.blink) return false;
-  if (mode_ == ColourMode::kMonochrome) return true;
-  return pen_.bg == need.pen.bg && (!need.fg || pen_.fg == need.pen.fg);
-}
-
-bool ScreenPainter::LooksAlike(const Cell& shown, const Cell& wanted) const {
-  if (Glyph(shown) != Glyph(wanted)) return false;
-  const Need need = NeedOf(wanted);
-  const Pen& pen = pens_[shown.attr];
+bool ScreenPainter::Draws(const Pen& pen, const Need& need) const {
   if (pen.reverse != need.pen.reverse || pen.underline != need.pen.underline) return false;
   if (need.bold && pen.bold != need.pen.bold) return false;
   if (need.blink && pen.blink != need.pen.blink) return false;
   if (mode_ == ColourMode::kMonochrome) return true;
   return pen.bg == need.pen.bg && (!need.fg || pen.fg == need.pen.fg);
+}
+
+bool ScreenPainter::Fits(const Need& need) const {
+  return pen_known_ && Draws(pen_, need);
+}
+
+bool ScreenPainter::ShowsAlready(int row, int col, const Cell& wanted) const {
+  if (cleared_[static_cast<std::size_t>(row * kScreenCols + col)]) {
+    return blank_[GlyphIndex(wanted)] && Draws(cleared_pen_, NeedOf(wanted));
+  }
+  const Cell& shown = shown_[row][col];
+  if (shown == wanted) return true;  // most cells, and the quickest to tell
+  return Glyph(shown) == Glyph(wanted) && Draws(pens_[shown.attr], NeedOf(wanted));
+}
+
+void ScreenPainter::Shown(int row, int col, const Cell& cell) {
+  const auto at = static_cast<std::size_t>(row * kScreenCols + col);
+  pending_[at] = false;
+  cleared_[at] = false;
+  shown_[row][col] = cell;
 }
 
 void ScreenPainter::AddSgr(const std::string& code) {
@@ -199,20 +228,44 @@ void ScreenPainter::Put(const Cell& cell, int row, int col) {
   // or the cell stays as it is.
   const bool guard = bottom_right && codes_.auto_margins && !codes_.wrap_glitch;
   if (guard && (codes_.margins_off.empty() || codes_.margins_on.empty())) {
-    pending_[static_cast<std::size_t>(row * kScreenCols + col)] = false;
-    shown_[row][col] = cell;
+    Shown(row, col, cell);
     row_ = col_ = -1;
     return;
   }
-  pending_[static_cast<std::size_t>(row * kScreenCols + col)] = false;
   if (guard) out_ += codes_.margins_off;
   out_ += Glyph(cell);
   if (guard) out_ += codes_.margins_on;
-  shown_[row][col] = cell;
+  Shown(row, col, cell);
   col_ = col + 1;
   if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch && !guard) {
     row_ = col_ = -1;
   }
+}
+
+void ScreenPainter::Repeat(const ScreenCells& cells, int row, int col) {
+  if (!can_repeat_ || row_ != row || col_ != col + 1) return;  // wrapped, or not written
+  const std::string& glyph = Glyph(cells[row][col]);
+  // Terminals that take a repeat for xterm's repeat only the ASCII characters (tmux does,
+  // and ncurses itself repeats no other).
+  if (glyph.size() != 1) return;
+  // The bottom-right cell is written alone where it needs the margins off.
+  const bool guard = row == kScreenRows - 1 && codes_.auto_margins && !codes_.wrap_glitch;
+  const int end = guard ? kScreenCols - 1 : kScreenCols;
+  int last = col;  // the last cell of the run still to draw
+  for (int c = col + 1; c < end; ++c) {
+    const Cell& cell = cells[row][c];
+    if (Glyph(cell) != glyph || !Fits(NeedOf(cell))) break;
+    if (pending_[static_cast<std::size_t>(row * kScreenCols + c)]) last = c;
+  }
+  // libvterm (the terminal of vim and neovim) takes a repeat that stops short of the last
+  // column as if it had written that column: the repeat stops earlier.
+  if (last == kScreenCols - 2 && last > col) --last;
+  const auto times = static_cast<std::size_t>(last - col);
+  if (times == 0 || CostOf(codes_.repeat[times]) >= times * glyph.size()) return;
+  out_ += codes_.repeat[times];
+  for (int c = col + 1; c <= last; ++c) Shown(row, c, cells[row][c]);
+  col_ = last + 1;
+  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch) row_ = col_ = -1;
 }
 
 std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int from, int col) const {
@@ -268,30 +321,42 @@ const std::string& ScreenPainter::Address(int row, int col) const {
   return addresses_[at];
 }
 
+ScreenPainter::Vertical ScreenPainter::PlanVertical(int row) const {
+  if (row == row_) return {0, Vertical::kNone};
+  Vertical best{CostOf(codes_.row_address[static_cast<std::size_t>(row)]), Vertical::kRow};
+  const std::size_t relative = row > row_
+                                   ? CostOf(codes_.down[static_cast<std::size_t>(row - row_)])
+                                   : CostOf(codes_.up[static_cast<std::size_t>(row_ - row)]);
+  if (relative < best.cost) best = {relative, row > row_ ? Vertical::kDown : Vertical::kUp};
+  return best;
+}
+
 ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, int col) const {
   if (row_ == row && col_ == col) return {};
   Move best;
   best.cost = CostOf(Address(row, col));
   best.way = Move::kAddress;
-  const auto consider = [&best](std::size_t rest, std::size_t before, Move move) {
-    if (rest == kNoWay || before == kNoWay || rest + before >= best.cost) return;
-    move.cost = rest + before;
-    best = move;
-  };
-  const int rows_down = row - row_;
-  const bool down_ok = row_ >= 0 && rows_down >= 0 && rows_down <= kLongestDown &&
-                       (rows_down == 0 || !codes_.down.empty());
-  const std::size_t downs = static_cast<std::size_t>(rows_down) * codes_.down.size();
-  // Down (or not at all) with the column kept: the cursor must be on a column, not past the
-  // last one, where a terminal may or may not have wrapped.
-  if (down_ok && col_ >= 0 && col_ < kScreenCols) {
-    const Across across = PlanAcross(cells, row, col_, col);
-    consider(across.cost, downs, {0, Move::kDown, across, rows_down});
+  if (row == 0 && col == 0 && CostOf(codes_.home) < best.cost) {
+    best.cost = codes_.home.size();
+    best.way = Move::kHome;
   }
-  if (down_ok && !codes_.carriage_return.empty()) {
-    const Across across = PlanAcross(cells, row, 0, col);
-    consider(across.cost, codes_.carriage_return.size() + downs,
-             {0, Move::kReturn, across, rows_down});
+  if (row_ < 0) return best;
+  const Vertical vertical = PlanVertical(row);
+  if (vertical.cost == kNoWay) return best;
+  // From a column along the row, after what it takes to reach that column on the row;
+  // not planned where that alone costs as much as the best way so far.
+  const auto consider = [&](std::size_t before, int from, Move::Way way) {
+    const std::size_t least = before + vertical.cost + (from == col ? 0 : 1);
+    if (least >= best.cost) return;
+    const Across across = PlanAcross(cells, row, from, col);
+    if (across.cost == kNoWay || before + vertical.cost + across.cost >= best.cost) return;
+    best = {before + vertical.cost + across.cost, way, vertical, across};
+  };
+  // The column kept: the cursor must be on a column, not past the last one, where a
+  // terminal may or may not have wrapped.
+  if (col_ >= 0 && col_ < kScreenCols) consider(0, col_, Move::kKeepColumn);
+  if (!codes_.carriage_return.empty()) {
+    consider(codes_.carriage_return.size(), 0, Move::kReturn);
   }
   return best;
 }
@@ -299,8 +364,8 @@ ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, i
 void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
   const Move move = PlanMove(cells, row, col);
   if (move.way == Move::kNone) return;
-  if (move.way == Move::kAddress) {
-    out_ += Address(row, col);
+  if (move.way == Move::kAddress || move.way == Move::kHome) {
+    out_ += move.way == Move::kHome ? codes_.home : Address(row, col);
     row_ = row;
     col_ = col;
     return;
@@ -309,7 +374,19 @@ void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
     out_ += codes_.carriage_return;
     col_ = 0;
   }
-  for (int r = 0; r < move.rows_down; ++r) out_ += codes_.down;
+  switch (move.vertical.how) {
+    case Vertical::kNone:
+      break;
+    case Vertical::kDown:
+      out_ += codes_.down[static_cast<std::size_t>(row - row_)];
+      break;
+    case Vertical::kUp:
+      out_ += codes_.up[static_cast<std::size_t>(row_ - row)];
+      break;
+    case Vertical::kRow:
+      out_ += codes_.row_address[static_cast<std::size_t>(row)];
+      break;
+  }
   row_ = row;
   switch (move.across.how) {
     case Across::kNone:
@@ -342,6 +419,7 @@ void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
 
 void ScreenPainter::Restore(const Known& known) {
   shown_ = known.shown;
+  cleared_ = known.cleared;
   pending_ = known.pending;
   sgr_end_ = known.sgr_end;
   known_ = known.known;
@@ -365,10 +443,18 @@ bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {
   // the background), and how many of them are to draw.
   int end = col;
   int to_draw = 0;
+  int last = col;  // the last of them to draw
   while (end < kScreenCols && SameBlank(cells[row][end], need)) {
-    if (pending_[static_cast<std::size_t>(row * kScreenCols + end)]) ++to_draw;
+    if (pending_[static_cast<std::size_t>(row * kScreenCols + end)]) {
+      ++to_draw;
+      last = end;
+    }
     ++end;
   }
+  // Written, the blanks cost one byte each, or one and the repeat of it.
+  std::size_t written = static_cast<std::size_t>(to_draw);
+  const std::string& repeat = codes_.repeat[static_cast<std::size_t>(last - col)];
+  if (!repeat.empty()) written = std::min(written, 1 + repeat.size());
   const std::string* code = nullptr;
   std::size_t cost = 0;
   if (end == kScreenCols && !codes_.erase_line.empty()) {
@@ -379,13 +465,10 @@ bool ScreenPainter::Erase(const ScreenCells& cells, int row, int col) {
     // And a move past the erased cells.
     cost = code->size() + 4;
   }
-  if (code == nullptr || cost >= static_cast<std::size_t>(to_draw)) return false;
+  if (code == nullptr || cost >= written) return false;
   SetPen(need);
   out_ += *code;
-  for (int c = col; c < end; ++c) {
-    shown_[row][c] = cells[row][c];
-    pending_[static_cast<std::size_t>(row * kScreenCols + c)] = false;
-  }
+  for (int c = col; c < end; ++c) Shown(row, c, cells[row][c]);
   return true;
 }
 
@@ -398,17 +481,16 @@ bool ScreenPainter::EraseOnTheWay(const ScreenCells& cells, int row, int col) {
   }
   SetPen(need);
   out_ += codes_.erase_line;
-  for (int c = col_; c < kScreenCols; ++c) {
-    shown_[row][c] = cells[row][c];
-    pending_[static_cast<std::size_t>(row * kScreenCols + c)] = false;
-  }
+  for (int c = col_; c < kScreenCols; ++c) Shown(row, c, cells[row][c]);
   return true;
 }
 
 void ScreenPainter::Draw(const ScreenCells& cells, int row, int col) {
   if (EraseOnTheWay(cells, row, col)) return;
   MoveTo(cells, row, col);
-  if (!Erase(cells, row, col)) Put(cells[row][col], row, col);
+  if (Erase(cells, row, col)) return;
+  Put(cells[row][col], row, col);
+  Repeat(cells, row, col);
 }
 
 void ScreenPainter::RowByRow(const ScreenCells& cells) {
@@ -485,17 +567,40 @@ void ScreenPainter::PenByPen(const ScreenCells& cells) {
   }
 }
 
-void ScreenPainter::StartOrder() {
+void ScreenPainter::Clear() {
+  if (codes_.clear_screen.empty()) return;  // every cell drawn over what the terminal shows
+  // Where the erase keeps the background, the blanks of the PC's light grey on black, as
+  // around the screen on the PC; elsewhere the terminal's own.
   out_.clear();
+  sgr_end_ = std::string::npos;
+  pen_known_ = false;
+  if (codes_.erase_keeps_background) {
+    SetPen(needs_[0x07][1]);
+  } else {
+    AddSgr(codes_.reset);
+    pen_ = Pen{};
+    pen_known_ = true;
+  }
+  cleared_with_ = out_ + codes_.clear_screen;
+  cleared_pen_ = pen_;
+  row_ = col_ = 0;
+  cleared_.set();
+  known_ = true;
+}
+
+void ScreenPainter::StartOrder() {
+  out_ = cleared_with_;
   sgr_end_ = std::string::npos;
   for (const int at : changed_) pending_[static_cast<std::size_t>(at)] = true;
 }
 
 const std::string& ScreenPainter::Update(const ScreenCells& cells) {
+  cleared_with_.clear();
+  if (!known_) Clear();
   changed_.clear();
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
-      if (!known_ || !LooksAlike(shown_[row][col], cells[row][col])) {
+      if (!known_ || !ShowsAlready(row, col, cells[row][col])) {
         changed_.push_back(row * kScreenCols + col);
       }
     }

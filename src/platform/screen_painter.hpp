@@ -1,12 +1,12 @@
 // The bytes that bring a terminal's screen from what it shows to the program's 80 x 25
-// cells: only the cells that look different, the cheapest cursor moves, and of the
-// attributes only what changes (one colour, not both; a reset only to turn an attribute
-// off). A blank's foreground cannot be seen, so a blank never changes it. Pure: the
-// escape sequences come from the terminal's description, the ncurses terminal writes
-// the bytes.
+// cells: only the cells that look different, the cheapest cursor moves, runs of one
+// ASCII character repeated where the terminal can, and of the attributes only what
+// changes (one colour, not both; a reset only to turn an attribute off). Pure: the escape
+// sequences come from the terminal's description, the ncurses terminal writes the bytes.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,18 +27,27 @@ struct TerminalCodes {
   std::string blink;
   std::string reverse;
   std::string underline;
+  // Every cell blank, the cursor at the top-left: in the colours set before it where the
+  // erase keeps the background, else in the terminal's own (after the reset).
+  std::string clear_screen;
   // Cursor moves. The address of a cell (row and column from 0), asked for only when a
   // move is planned: working out all 2,000 from the description at start-up would take
   // longer than the rest of the terminal's set-up. Empty where the terminal has none.
   std::function<std::string(int row, int col)> cursor_address;
-  std::array<std::string, kScreenCols> column_address;  // to column n
+  std::string home;                                     // to the top-left cell
+  std::array<std::string, kScreenCols> column_address;  // to column n, the row kept
   std::array<std::string, kScreenCols> forward;         // n columns right (forward[1]: one)
   std::array<std::string, kScreenCols> back;            // n columns left (back[1]: one)
+  std::array<std::string, kScreenRows> row_address;     // to row n, the column kept
+  std::array<std::string, kScreenRows> down;            // n rows down, the column kept
+  std::array<std::string, kScreenRows> up;              // n rows up, the column kept
   std::string carriage_return;
   // To the next tab stop; the stops are every tab_width columns (0: no tab).
   std::string tab;
   int tab_width = 0;
-  std::string down;  // one row down, the column kept
+  // The glyph just written, n times more (repeat[n]), the cursor past them; asked for
+  // ASCII glyphs only.
+  std::array<std::string, kScreenCols> repeat;
   // Writing the last column: with auto margins and no wrap glitch the cursor wraps to
   // the next row, and at the bottom right the screen would scroll.
   bool auto_margins = true;
@@ -61,11 +70,17 @@ class ScreenPainter {
   ScreenPainter(TerminalCodes codes, ColourMode mode);
 
   // The bytes that make the terminal show the cells. The first update, and the first
-  // after Forget, draws every cell.
+  // after Forget, clears the terminal (beyond the 80 x 25 cells too: in light grey on
+  // black where the erase keeps the background, else in the terminal's own colours) and
+  // draws every cell that does not look like the clear's blank.
   const std::string& Update(const ScreenCells& cells);
-  // What the terminal shows is unknown now (it was cleared, resized, or used by another
-  // program): the next update draws everything and sets every attribute.
+  // What the terminal shows is unknown now (it was resized larger, or used by another
+  // program): the next update clears it, draws everything and sets every attribute.
   void Forget();
+  // The terminal may have moved the cursor (it was resized): the next move is an address.
+  void LoseCursor() { row_ = col_ = -1; }
+  // Something else may have changed the terminal's attributes: the next update sets them.
+  void LosePen() { pen_known_ = false; }
 
  private:
   struct Pen {
@@ -85,8 +100,12 @@ class ScreenPainter {
   };
 
   const Need& NeedOf(const Cell& cell) const;
+  // The pen draws a cell of that need right.
+  bool Draws(const Pen& pen, const Need& need) const;
   bool Fits(const Need& need) const;  // the pen as it stands draws the cell right
-  bool LooksAlike(const Cell& shown, const Cell& wanted) const;
+  // The terminal shows the cell already.
+  bool ShowsAlready(int row, int col, const Cell& wanted) const;
+  void Shown(int row, int col, const Cell& cell);
   // Where the cell's glyph stands in glyphs_ and blank_.
   static std::size_t GlyphIndex(const Cell& cell) {
     return cell.ch + (cell.line_drawing ? 256u : 0u);
@@ -101,14 +120,20 @@ class ScreenPainter {
     How how = kNone;
     int tabs = 0;  // kTab: this many tabs, then forward or back to the column
   };
-  // A way from the cursor to a cell: an address, or some rows down (after a carriage
-  // return or with the column kept) and then along the row.
+  // A way from the cursor's row to another, the column kept.
+  struct Vertical {
+    enum How { kNone, kDown, kUp, kRow };
+    std::size_t cost = 0;
+    How how = kNone;
+  };
+  // A way from the cursor to a cell: an address, or to the row (from the cursor's column
+  // or after a carriage return) and then along the row.
   struct Move {
-    enum Way { kNone, kAddress, kDown, kReturn };
+    enum Way { kNone, kAddress, kHome, kKeepColumn, kReturn };
     std::size_t cost = 0;
     Way way = kNone;
+    Vertical vertical;
     Across across;
-    int rows_down = 0;
   };
   // The unchanged cells of the row from `from` up to `col`, written again with the pen as
   // it stands; none when one of them needs another pen.
@@ -116,11 +141,15 @@ class ScreenPainter {
   // Where a tab from the column takes the cursor.
   int NextTabStop(int col) const;
   Across PlanAcross(const ScreenCells& cells, int row, int from, int col) const;
+  Vertical PlanVertical(int row) const;
   Move PlanMove(const ScreenCells& cells, int row, int col) const;
   // The cheapest way from the cursor to the cell, unchanged cells in between rewritten
   // where that is shorter.
   void MoveTo(const ScreenCells& cells, int row, int col);
   void Put(const Cell& cell, int row, int col);
+  // After the cell's glyph: the same glyph over the next cells of the row that the pen
+  // draws, up to the last one still to draw, where repeating it is shorter.
+  void Repeat(const ScreenCells& cells, int row, int col);
   // Erases the blanks from the cursor on, where that is shorter than writing them; false
   // when the cell is not drawn that way.
   bool Erase(const ScreenCells& cells, int row, int col);
@@ -146,6 +175,7 @@ class ScreenPainter {
   // order and then another.
   struct Known {
     ScreenCells shown;
+    std::bitset<kScreenRows * kScreenCols> cleared;
     bool known;
     Pen pen;
     bool pen_known;
@@ -154,15 +184,20 @@ class ScreenPainter {
     std::array<bool, kScreenRows * kScreenCols> pending;
     std::size_t sgr_end;
   };
-  Known Save() const { return {shown_, known_, pen_, pen_known_, row_, col_, pending_, sgr_end_}; }
+  Known Save() const {
+    return {shown_, cleared_, known_, pen_, pen_known_, row_, col_, pending_, sgr_end_};
+  }
   void Restore(const Known& known);
-  // Nothing sent yet, every changed cell to draw.
+  // The terminal cleared (when it can be) before an update that knows nothing of it.
+  void Clear();
+  // Only the clear sent yet, every changed cell to draw.
   void StartOrder();
 
   // The cursor address of the cell, asked of the codes the first time.
   const std::string& Address(int row, int col) const;
 
   TerminalCodes codes_;
+  bool can_repeat_ = false;
   ColourMode mode_;
   mutable std::array<std::string, kScreenRows * kScreenCols> addresses_{};
   mutable std::array<bool, kScreenRows * kScreenCols> address_known_{};
@@ -171,6 +206,9 @@ class ScreenPainter {
   std::array<bool, 512> blank_{};                 // the glyph is a space
   std::array<std::array<Need, 2>, 256> needs_{};  // of each attribute, [1] for a blank
   ScreenCells shown_{};
+  // The cells that show the clear's blank, in the pen it cleared with.
+  std::bitset<kScreenRows * kScreenCols> cleared_;
+  Pen cleared_pen_;
   bool known_ = false;
   Pen pen_;
   bool pen_known_ = false;
@@ -179,6 +217,7 @@ class ScreenPainter {
                   // or an address moves it surely)
   std::size_t sgr_end_ = std::string::npos;  // where the last SGR sequence ends in out_
   std::string out_;
+  std::string cleared_with_;  // what each order starts with: the clear, or nothing
   std::string other_;         // the order that lost
   std::vector<int> changed_;  // row * kScreenCols + column of the cells to draw
   std::array<bool, kScreenRows * kScreenCols> pending_{};  // changed, not drawn yet

@@ -48,18 +48,34 @@ class RandomScreens {
       const int col = Pick(0, kScreenCols - 1);
       const int length = Pick(1, kScreenCols - col);
       const auto attr = static_cast<std::uint8_t>(Pick(0, 255));
-      const int kind = Pick(0, 4);
+      const int kind = Pick(0, 5);
+      // Kind 5: one glyph all along, as a frame's side or a row of dashes.
+      const std::uint8_t same = kBytes[Pick(0, sizeof kBytes - 1)];
       for (int c = col; c < col + length; ++c) {
-        static const std::uint8_t kBytes[] = {' ',  'a',  'Z',  0x82, 0xB3, 0xC4, 0xDB,
-                                              0xB1, 0xD5, 0x00, 0xFF, 0x18, '7'};
-        const std::uint8_t ch = kind == 0 ? ' ' : kBytes[Pick(0, sizeof kBytes - 1)];
+        const std::uint8_t ch = kind == 0   ? ' '
+                                : kind == 5 ? same
+                                            : kBytes[Pick(0, sizeof kBytes - 1)];
         cells[row][c] = {ch, attr, kind == 4};
       }
     }
     return cells;
   }
 
+  // What another program may leave on the terminal: text in colours, anywhere, and its
+  // colours still set.
+  std::string Scribble(int rows, int cols) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) {
+      bytes += "\x1b[" + std::to_string(Pick(1, rows)) + ";" + std::to_string(Pick(1, cols)) +
+               "H\x1b[" + std::to_string(Pick(30, 37)) + ";" + std::to_string(Pick(40, 47)) + "m" +
+               std::string(static_cast<std::size_t>(Pick(1, 30)), 'q');
+    }
+    return bytes;
+  }
+
  private:
+  static constexpr std::uint8_t kBytes[] = {' ',  'a',  'Z',  0x82, 0xB3, 0xC4, 0xDB,
+                                            0xB1, 0xD5, 0x00, 0xFF, 0x18, '7',  '-'};
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
   std::mt19937 random_;
 };
@@ -83,9 +99,14 @@ TEST_P(PainterOnATerminalTest, TheTerminalShowsEveryScreen) {
   for (int i = 0; i < 300; ++i) {
     cells = screens.Next(cells);
     if (i % 50 == 49) {
-      // As after a resize: the terminal is cleared and the painter knows nothing.
-      terminal.Feed("\x1b[H\x1b[2J");
+      // As after another program: the terminal shows anything, the painter knows nothing.
+      terminal.Feed(screens.Scribble(kScreenRows, kScreenCols));
       painter.Forget();
+    } else if (i % 50 == 24) {
+      // As after a resize that shrank the terminal, and a mouse mode that ncurses set.
+      terminal.Feed("\x1b[1;1H\x1b[m");
+      painter.LoseCursor();
+      painter.LosePen();
     }
     terminal.Feed(painter.Update(cells));
     ASSERT_EQ(Differences(cells, GetParam().mode, terminal), "") << "screen " << i;
@@ -101,17 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Erasing would leave the terminal's own background: blanks are written.
         PainterCase{"no_back_colour_erase", ColourMode::kSixteen,
                     [](TerminalCodes& c) { c.erase_keeps_background = false; }},
-        // Only the cursor address to move with, and a reset that joins nothing.
+        // As tmux and screen: no back colour erase, no erase of n cells, no repeat, a
+        // reverse index to go up, a reset that joins nothing.
+        PainterCase{"tmux", ColourMode::kSixteen,
+                    [](TerminalCodes& c) {
+                      c.erase_keeps_background = false;
+                      c.erase = {};
+                      c.repeat = {};
+                      c.up[1] = "\x1bM";
+                      c.reset = "\x1b[m\x0f";
+                    }},
+        // Only the cursor address to move with, no clear, and a reset that joins nothing.
         PainterCase{"address_only", ColourMode::kEight,
                     [](TerminalCodes& c) {
                       c.column_address = {};
+                      c.row_address = {};
                       c.forward = {};
                       c.back = {};
+                      c.up = {};
+                      c.down = {};
+                      c.home.clear();
                       c.tab.clear();
-                      c.down.clear();
                       c.carriage_return.clear();
                       c.erase_line.clear();
                       c.erase = {};
+                      c.repeat = {};
+                      c.clear_screen.clear();
                       c.reset = "\x1b[m\x0f";
                     }},
         // The last column wraps: the bottom-right cell is written with the margins off.
@@ -189,7 +225,8 @@ TEST(ScreenPainterTest, ARowThatBecomesBlankIsErased) {
   Write(cells, 7, 0, std::string(80, 'x'), 0x07);
   painter.Update(cells);
   const std::string bytes = painter.Update(Blank());
-  EXPECT_EQ(bytes, "\x1b[8;1H\x1b[K");
+  // The first update ended past the row's last column: back to its start.
+  EXPECT_EQ(bytes, "\r\x1b[K");
 }
 
 struct MoveCase {
@@ -216,7 +253,7 @@ TEST(ScreenPainterTest, TheCheapestMoveTheTerminalHasIsUsed) {
       {"one row down, the column kept, and back", keep, 5, 20, 6, 18, "\n\b\b\b"},
       {"without a move left: to the column", [](TerminalCodes& c) { c.back = {}; }, 5, 20, 6, 18,
        "\n\x1b[19G"},
-      {"without a move down: an address", [](TerminalCodes& c) { c.down.clear(); }, 5, 20, 6, 18,
+      {"without a move down: an address", [](TerminalCodes& c) { c.down = {}; }, 5, 20, 6, 18,
        "\x1b[7;19H"},
       {"tabs to a stop", keep, 5, 2, 5, 16, "\t\t"},
       {"a tab past the last stop reaches the last column", keep, 5, 73, 5, 79, "\t"},
@@ -268,6 +305,105 @@ TEST(ScreenPainterTest, AFramesSidesAreDrawnDownTheColumns) {
   terminal.Feed(fresh.Update(Blank()));
   terminal.Feed(fresh.Update(cells));
   EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+}
+
+struct VerticalCase {
+  const char* what;
+  int row, col;        // the cell that changes
+  std::string before;  // what goes out before its glyph
+};
+
+// To another row with the column kept: up or down by a count, or to the row, whichever
+// is shorter; the top-left cell by the home sequence.
+TEST(ScreenPainterTest, OtherRowsAreReachedWithTheColumnKept) {
+  // The cursor stands after the cell (20, 30) that the update before drew.
+  const VerticalCase cases[] = {
+      {"two rows up", 18, 31, "\x1b[2A"},
+      {"far up: to the row", 3, 31, "\x1b[4d"},
+      {"one row down", 21, 31, "\n"},
+      {"the top-left cell", 0, 0, "\x1b[H"},
+  };
+  for (const VerticalCase& c : cases) {
+    ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+    ScreenCells cells = Blank();
+    painter.Update(cells);
+    cells[20][30] = {'x', 0x07, false};
+    painter.Update(cells);
+    cells[c.row][c.col] = {'y', 0x07, false};
+    EXPECT_EQ(painter.Update(cells), c.before + "y") << c.what;
+  }
+  // Four rows down: a count rather than four line feeds.
+  ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+  ScreenCells cells = Blank();
+  painter.Update(cells);
+  cells[5][20] = {'x', 0x07, false};
+  painter.Update(cells);
+  cells[5][21] = {'x', 0x07, false};
+  cells[9][22] = {'y', 0x07, false};
+  EXPECT_EQ(painter.Update(cells), "x\x1b[4By");
+}
+
+struct RepeatCase {
+  const char* what;
+  std::uint8_t ch;
+  int from, to;  // the run of cells that changes, last one included
+  std::string bytes;
+};
+
+// A run of one ASCII character: written once and repeated. Other glyphs are written out
+// (tmux repeats ASCII alone), and a repeat never stops on the column before the last,
+// which libvterm takes for the last.
+TEST(ScreenPainterTest, ARunOfOneCharacterIsRepeated) {
+  const RepeatCase cases[] = {
+      {"dashes", '-', 10, 39, "\x1b[6;11H-\x1b[29b"},
+      {"a double line", 0xCD, 10, 12, "\x1b[6;11H\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"},
+      {"up to the last column", '-', 50, 79, "\x1b[6;51H-\x1b[29b"},
+      {"up to the column before", '-', 50, 78, "\x1b[6;51H-\x1b[27b-"},
+  };
+  for (const RepeatCase& c : cases) {
+    ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+    VtermScreen terminal(kScreenRows, kScreenCols);
+    ScreenCells cells = Blank();
+    terminal.Feed(painter.Update(cells));
+    for (int col = c.from; col <= c.to; ++col) cells[5][col] = {c.ch, 0x07, false};
+    cells[6][0] = {'x', 0x07, false};  // after the run, a cell of its own
+    const std::string bytes = painter.Update(cells);
+    EXPECT_EQ(bytes.substr(0, c.bytes.size()), c.bytes) << c.what;
+    terminal.Feed(bytes);
+    EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "") << c.what;
+  }
+}
+
+// After Forget the terminal is cleared, beyond the 80 x 25 cells too: in light grey on
+// black where the erase keeps the background, else in the terminal's own colours. The
+// blanks that look like the clear's are not drawn again.
+TEST(ScreenPainterTest, AnUpdateAfterForgetClearsTheTerminal) {
+  ScreenCells cells = Blank();
+  Write(cells, 3, 5, "x", 0x07);
+  const struct {
+    ColourMode mode;
+    bool erase_keeps_background;
+    std::string bytes;
+    int background;  // beyond the screen
+  } cases[] = {
+      {ColourMode::kSixteen, true, "\x1b(B\x1b[0;37;40m\x1b[H\x1b[2J\x1b[4;6Hx", 0},
+      {ColourMode::kMonochrome, true, "\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[4;6Hx", -1},
+      {ColourMode::kSixteen, false, "\x1b(B\x1b[m\x1b[H\x1b[2J", -1},
+  };
+  for (const auto& c : cases) {
+    TerminalCodes codes = AnsiCodes();
+    codes.erase_keeps_background = c.erase_keeps_background;
+    ScreenPainter painter(codes, c.mode);
+    painter.Update(Blank(0x1E));
+    painter.Forget();
+    VtermScreen larger(kScreenRows + 5, kScreenCols + 20);
+    larger.Feed("\x1b[44m\x1b[2J\x1b[30;100Hz");
+    const std::string bytes = painter.Update(cells);
+    EXPECT_EQ(bytes.substr(0, c.bytes.size()), c.bytes);
+    larger.Feed(bytes);
+    EXPECT_EQ(Differences(cells, c.mode, larger), "");
+    EXPECT_EQ(larger.At(30, 100).bg, c.background);
+  }
 }
 
 }  // namespace

@@ -218,6 +218,15 @@ bool TerminalRun::WaitForScreen(const ScreenCells& expected, ColourMode mode, in
   return true;
 }
 
+bool TerminalRun::WaitForText(const std::string& text, int deadline_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
+  while (Dump(screen_).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    Pump(20);
+  }
+  return true;
+}
+
 void TerminalRun::Resize(int rows, int cols) {
   screen_.Resize(rows, cols);
   program_.Resize(rows, cols);

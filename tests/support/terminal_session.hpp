@@ -64,6 +64,8 @@ class TerminalRun {
   // one and then nothing more comes for quiet_ms; false at the deadline.
   bool WaitForScreen(const ScreenCells& expected, ColourMode mode, int deadline_ms,
                      int quiet_ms = 0);
+  // Reads until the terminal's screen holds the text (UTF-8); false at the deadline.
+  bool WaitForText(const std::string& text, int deadline_ms);
   void Send(const std::string& bytes) { program_.Send(bytes); }
   void Resize(int rows, int cols);
   // Every byte so far, and how many reads of the terminal brought them.

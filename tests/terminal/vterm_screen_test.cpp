@@ -60,6 +60,37 @@ TEST_P(VtermScreenTest, EveryStepShowsTheProgramsOwnScreen) {
   }
 }
 
+// The terminal grows: the screen is drawn again, the cells beyond it blank. It shrinks
+// back: its top-left stays, and nothing is sent. It shrinks below 80 x 25: the notice.
+// It grows back: the screen again.
+TEST_P(VtermScreenTest, AResizeDrawsTheScreenOnceAndASizeThatComesBackNothing) {
+  const TerminalCase& c = GetParam();
+  const std::vector<ScreenCells> screens =
+      ProgramScreens({}, kDemoDisk, c.mode == ColourMode::kMonochrome);
+  ASSERT_EQ(screens.size(), 1u);
+  const ScreenCells& menu_bar = screens[0];
+  TerminalRun run(TAVIRO_BINARY, kDemoDisk, c.env);
+  ASSERT_TRUE(run.WaitForScreen(menu_bar, c.mode, 10000, 300));
+
+  std::size_t sent = run.output().size();
+  run.Resize(30, 100);
+  ASSERT_TRUE(run.WaitForScreen(menu_bar, c.mode, 10000, 300))
+      << testing::Differences(menu_bar, c.mode, run.screen());
+  EXPECT_GT(run.output().size(), sent);
+
+  sent = run.output().size();
+  run.Resize(25, 80);
+  ASSERT_TRUE(run.WaitForScreen(menu_bar, c.mode, 10000, 300))
+      << testing::Differences(menu_bar, c.mode, run.screen());
+  EXPECT_EQ(run.output().substr(sent), "");
+
+  run.Resize(20, 70);
+  ASSERT_TRUE(run.WaitForText("Agrandissez la fenêtre", 10000)) << testing::Dump(run.screen());
+  run.Resize(25, 80);
+  EXPECT_TRUE(run.WaitForScreen(menu_bar, c.mode, 10000, 300))
+      << testing::Differences(menu_bar, c.mode, run.screen());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Terminals, VtermScreenTest,
     ::testing::Values(
