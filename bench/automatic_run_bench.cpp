@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_app.hpp"
-#include "platform/file_printer.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "report/raw_printer.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"

@@ -11,7 +11,7 @@
 #include "data/load_files.hpp"
 #include "data/result_file.hpp"
 #include "disk_writer.hpp"
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 #include "shell/app.hpp"
 #include "support/full_student.hpp"
 #include "support/test_app.hpp"

@@ -8,9 +8,9 @@
 
 #include "codepage/cp850.hpp"
 #include "export/export_command.hpp"
-#include "platform/ncurses_terminal.hpp"
-#include "platform/program_folder.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/documents/program_folder.hpp"
+#include "platform/terminal/ncurses_terminal.hpp"
+#include "platform/terminal/real_clock.hpp"
 #include "shell/app.hpp"
 #include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "data/result_file.hpp"
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 
 namespace taviro {
 

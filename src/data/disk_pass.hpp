@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/student.hpp"
-#include "platform/disk.hpp"
+#include "platform/files/disk.hpp"
 
 namespace taviro {
 

@@ -8,8 +8,8 @@
 
 #include "data/disk_pass.hpp"
 #include "data/student.hpp"
-#include "platform/disk.hpp"
-#include "platform/terminal.hpp"
+#include "platform/files/disk.hpp"
+#include "platform/terminal/terminal.hpp"
 
 namespace taviro {
 

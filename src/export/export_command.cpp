@@ -4,7 +4,7 @@
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/workbook_module.hpp"
-#include "platform/replacement_file.hpp"
+#include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 

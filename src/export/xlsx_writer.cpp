@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <map>
 
-#include "platform/replacement_file.hpp"
-#include "platform/silenced_stderr.hpp"
+#include "platform/documents/silenced_stderr.hpp"
+#include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 

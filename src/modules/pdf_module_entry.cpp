@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/pdf_module.hpp"
-#include "platform/pdf_writer.hpp"
+#include "platform/documents/pdf_module.hpp"
+#include "platform/documents/pdf_writer.hpp"
 
 extern "C" __attribute__((visibility("default"))) void taviro_write_pdf(
     const std::vector<taviro::PdfSheet>* sheets, int fd, taviro::PdfResult* result) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/output_target.hpp"
-#include "platform/replacement_file.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/output_target.hpp"
+#include "platform/files/output_target.hpp"
 
 namespace taviro {
 

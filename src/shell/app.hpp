@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.hpp"
 #include "data/catalogue.hpp"
 #include "data/load_files.hpp"
 #include "data/student.hpp"
 #include "histograms/chart_context.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/scale_table.hpp"
-#include "platform/disk.hpp"
-#include "platform/terminal.hpp"
+#include "platform/files/disk.hpp"
+#include "platform/system/build_settings.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "report/pager.hpp"
 #include "report/printer_port.hpp"
 #include "report/printer_settings.hpp"

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "build_settings.hpp"
 #include "data/disk_pass.hpp"
-#include "platform/output_target.hpp"
-#include "platform/replacement_file.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacement_file.hpp"
+#include "platform/system/build_settings.hpp"
 
 namespace taviro {
 

@@ -3,7 +3,7 @@
 #include "codepage/cp850.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 #include "report/pager.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "shell/app.hpp"

@@ -1,8 +1,8 @@
 #include "shell/printer_setup.hpp"
 
-#include "platform/command_printer.hpp"
-#include "platform/file_printer.hpp"
-#include "platform/pdf_module.hpp"
+#include "platform/documents/pdf_module.hpp"
+#include "platform/processes/command_printer.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "report/pdf_printer.hpp"
 #include "report/raw_printer.hpp"
 

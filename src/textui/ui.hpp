@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "textui/screen.hpp"
 #include "textui/window.hpp"
 

@@ -14,7 +14,7 @@
 #include "data/load_files.hpp"
 #include "disk_writer.hpp"
 #include "export/export_command.hpp"
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 #include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"
 #include "support/disk_image.hpp"

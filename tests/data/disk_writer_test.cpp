@@ -12,7 +12,7 @@
 
 #include "codepage/cp850.hpp"
 #include "data/result_file.hpp"
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {

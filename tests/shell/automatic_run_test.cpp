@@ -8,7 +8,7 @@
 
 #include "codepage/cp850.hpp"
 #include "data/load_files.hpp"
-#include "platform/file_printer.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "sample/sample.hpp"
 #include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
