@@ -9,13 +9,13 @@
 #include <string>
 
 #include "bench_app.hpp"
+#include "models/sample.hpp"
 #include "platform/processes/file_printer.hpp"
 #include "report/raw_printer.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/start_up.hpp"
+#include "support/student_fixture.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "codepage/cp850.hpp"
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro::disk {
 

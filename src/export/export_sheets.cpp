@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
-#include "sample/sample.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 
 namespace taviro {
 

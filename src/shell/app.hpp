@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "data/catalogue.hpp"
-#include "data/load_files.hpp"
-#include "data/student.hpp"
+#include "criteria/sample_context.hpp"
 #include "histograms/chart_context.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/scale_table.hpp"
+#include "loading/load_files.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
+#include "models/selection.hpp"
+#include "models/student.hpp"
 #include "platform/files/disk.hpp"
 #include "platform/system/build_settings.hpp"
 #include "platform/terminal/terminal.hpp"
@@ -21,9 +24,6 @@
 #include "report/printer_port.hpp"
 #include "report/printer_settings.hpp"
 #include "report/report_context.hpp"
-#include "sample/sample.hpp"
-#include "sample/sample_context.hpp"
-#include "sample/selection.hpp"
 #include "shell/automatic_run_state.hpp"
 #include "textui/menu.hpp"
 #include "textui/ui.hpp"

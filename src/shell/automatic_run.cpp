@@ -3,11 +3,11 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "histograms/series_charts.hpp"
-#include "sample/sample.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/cards.hpp"
 #include "shell/main_window.hpp"

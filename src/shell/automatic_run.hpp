@@ -1,7 +1,7 @@
 // The automatic run and its two choice commands.
 #pragma once
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "data/disk_pass.hpp"
+#include "loading/disk_pass.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacement_file.hpp"
 #include "platform/system/build_settings.hpp"

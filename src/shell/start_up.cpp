@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "histograms/scale_table.hpp"
+#include "models/catalogue.hpp"
 #include "report/printer_settings.hpp"
 #include "shell/app.hpp"
 #include "shell/commands.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "models/catalogue.hpp"
 #include "report/pager.hpp"
 #include "report/report_context.hpp"
 #include "textui/format.hpp"

@@ -3,7 +3,7 @@
 #include "tables/tables.hpp"
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "models/catalogue.hpp"
 #include "report/report_context.hpp"
 #include "tables/error_categories.hpp"
 #include "tables/table_engine.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

@@ -11,12 +11,12 @@
 #include <iterator>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
-#include "data/disk_pass.hpp"
 #include "disk_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/xlsx_writer.hpp"
-#include "sample/sample.hpp"
+#include "loading/disk_pass.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xlsx_reader.hpp"
 

@@ -8,10 +8,10 @@
 #include "codepage/cp850.hpp"
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
+#include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
+#include "support/student_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {

@@ -12,9 +12,9 @@ trap 'rm -rf "$work"' EXIT
 
 # file to plant into | header it must not include
 plants=(
-  "data/load_files.cpp|sample/sample.hpp"     # data below sample
-  "data/student.cpp|textui/ui.hpp"            # the student model knows no screen
-  "sample/selection.cpp|dialogs/dialogs.hpp"  # nor does the selection model
+  "loading/load_files.cpp|criteria/criteria_screen.hpp"  # siblings
+  "models/student.cpp|textui/ui.hpp"            # the student model knows no screen
+  "models/selection.cpp|dialogs/dialogs.hpp"    # nor does the selection model
   "textui/menu.cpp|shell/app.hpp"             # the kit below every subsystem
   "tables/table_engine.cpp|histograms/chart_engine.hpp"  # siblings
   "platform/key_decoder.cpp|textui/ui.hpp"    # the platform below the kit

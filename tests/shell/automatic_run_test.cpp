@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
-#include "data/load_files.hpp"
+#include "loading/load_files.hpp"
+#include "models/sample.hpp"
 #include "platform/processes/file_printer.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
 #include "shell/main_loop.hpp"
 #include "support/child_process.hpp"
 #include "support/stalled_fifo.hpp"
+#include "support/student_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
