@@ -1,5 +1,5 @@
-// The entry points of the module taviro-pdf.so (platform/pdf_module): the PDF writer and,
-// through it, cairo.
+// The entry points of the module taviro-pdf.so (platform/documents/pdf_module): the PDF
+// writer and, through it, cairo.
 #include <string>
 #include <type_traits>
 #include <vector>
