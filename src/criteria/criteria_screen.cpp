@@ -67,7 +67,7 @@ std::string RosterEntryName(const std::string& entry) {
 
 }  // namespace
 
-void EditCriteria(const SampleContext& context) {
+void EditCriteria(const CriteriaContext& context) {
   Ui& ui = context.ui;
   const Selection& selection = context.selection;
 
@@ -90,7 +90,7 @@ void EditCriteria(const SampleContext& context) {
   ui.screen.Clear();
 }
 
-void EditCriterion(const SampleContext& context, int code) {
+void EditCriterion(const CriteriaContext& context, int code) {
   Ui& ui = context.ui;
   Selection& selection = context.selection;
   const std::vector<std::string>& roster_names = context.data.roster_names;
@@ -137,7 +137,7 @@ void EditCriterion(const SampleContext& context, int code) {
   WriteValue(ui, code, shown, true);
 }
 
-std::string EditRange(const SampleContext& context, Range& range,
+std::string EditRange(const CriteriaContext& context, Range& range,
                       const IntervalCriterion& criterion) {
   Ui& ui = context.ui;
   Menu& menu = context.value_or_interval_menu;
@@ -196,7 +196,7 @@ std::string EditRange(const SampleContext& context, Range& range,
   return shown;
 }
 
-int PickName(const SampleContext& context) {
+int PickName(const CriteriaContext& context) {
   Ui& ui = context.ui;
   const StudentData& data = context.data;
   const std::size_t count = std::min(data.count(), data.roster_names.size());

@@ -20,7 +20,7 @@ constexpr int kHighestFilter = 13;
 
 }  // namespace
 
-void ChangeFilter(const SampleContext& context) {
+void ChangeFilter(const CriteriaContext& context) {
   Ui& ui = context.ui;
   Selection& selection = context.selection;
 
@@ -55,7 +55,7 @@ void ChangeFilter(const SampleContext& context) {
   context.main_menu.CloseInnermost(ui);
 }
 
-void RemoveFilter(const SampleContext& context) {
+void RemoveFilter(const CriteriaContext& context) {
   context.selection.filter = kNoFilter;
   FlashStatus(context.ui, Cp(" Filtre enlevé."));
   context.main_menu.CloseInnermost(context.ui);

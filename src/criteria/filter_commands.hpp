@@ -1,11 +1,11 @@
 // Options > Filtre > Changer and Enlever.
 #pragma once
 
-#include "criteria/sample_context.hpp"
+#include "criteria/criteria_context.hpp"
 
 namespace taviro {
 
-void ChangeFilter(const SampleContext& context);
-void RemoveFilter(const SampleContext& context);
+void ChangeFilter(const CriteriaContext& context);
+void RemoveFilter(const CriteriaContext& context);
 
 }  // namespace taviro

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "criteria/sample_context.hpp"
+#include "criteria/criteria_context.hpp"
 #include "histograms/chart_context.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/scale_table.hpp"
@@ -87,7 +87,7 @@ struct App {
   operator ReportContext() { return {PageContext(*this), data, selection}; }
   operator ChartContext() { return {ReportContext(*this), scales}; }
   operator LoadContext() { return {ui, data, disks, paths.data_prefix}; }
-  operator SampleContext() {
+  operator CriteriaContext() {
     return {ui, data, selection, menus.main, menus.criteria, menus.sex, menus.value_or_interval};
   }
   operator ScaleContext() { return {ui, menus.measure, scales}; }

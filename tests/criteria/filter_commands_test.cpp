@@ -141,7 +141,7 @@ TEST_F(FilterCommandTest, RemoveFilterKeepsTheSampleUntilTheNextBuild) {
 struct MenuCase {
   KeyCode letter;
   int code;
-  void (*command)(const SampleContext&);
+  void (*command)(const CriteriaContext&);
 };
 
 class FilterMenuTest : public ::testing::TestWithParam<MenuCase> {};

@@ -43,7 +43,7 @@ plants=(
   'dialogs/help.cpp|"report/pager.hpp"'
   'loading/load_files.cpp|"criteria/criteria_screen.hpp"'       # siblings
   'criteria/criteria_screen.cpp|"loading/load_files.hpp"'
-  'report/pager.cpp|"criteria/sample_context.hpp"'              # reports read the models only
+  'report/pager.cpp|"criteria/criteria_context.hpp"'              # reports read the models only
   'tables/table_engine.cpp|"histograms/chart_engine.hpp"'       # siblings
   'histograms/chart_engine.cpp|"tables/table_engine.hpp"'
   'export/export_command.cpp|"shell/app.hpp"'                   # the export below the shell

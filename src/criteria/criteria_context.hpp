@@ -1,4 +1,4 @@
-// What the selection commands work with.
+// What the criteria screen and the filter commands work with.
 #pragma once
 
 #include "models/selection.hpp"
@@ -9,7 +9,7 @@ namespace taviro {
 class Menu;
 struct Ui;
 
-struct SampleContext {
+struct CriteriaContext {
   Ui& ui;
   const StudentData& data;
   Selection& selection;
