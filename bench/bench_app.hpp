@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/colours.hpp"
 #include "platform/files/disk.hpp"
 #include "report/printer_port.hpp"
 #include "shell/app.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
@@ -54,7 +55,7 @@ std::string RangeText(const Range& range, const IntervalCriterion& criterion) {
 
 void WriteValue(Ui& ui, int code, std::string_view text, bool padded) {
   ui.screen.FastWrite(padded ? PadRight(text, kValueWidth) : std::string(text), code + 2, kValueCol,
-                      ui.Colour(2));
+                      ui.Attr(Colour::kEmphasis));
 }
 
 // Entry k of the roster name table as a 30-character name: the blank between the
@@ -155,14 +156,14 @@ std::string EditRange(const CriteriaContext& context, Range& range,
     const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, right, base_row + 5}, false);
     const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
     auto frame = [&](int lo) {
-      ui.screen.DrawFrame(layout.rect, ui.frame, ui.Colour(3), " " + Bounds(lo, highest) + " ",
-                          ui.Colour(4));
+      ui.screen.DrawFrame(layout.rect, ui.frame, ui.Attr(Colour::kFrame),
+                          " " + Bounds(lo, highest) + " ", ui.Attr(Colour::kTitle));
     };
     frame(criterion.lowest);
 
     auto field = [&](const char* prompt) {
-      return NumberField{Cp(prompt),       base_row + 4, 51,
-                         criterion.digits, ui.Colour(1), ui.Colour(2)};
+      return NumberField{Cp(prompt),       base_row + 4,           51,
+                         criterion.digits, ui.Attr(Colour::kText), ui.Attr(Colour::kEmphasis)};
     };
     auto stored = [&](long typed) { return static_cast<std::uint8_t>(typed - offset); };
     const HelpScope number_help(ui, NumberHelp());

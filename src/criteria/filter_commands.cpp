@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "models/sample.hpp"
@@ -30,14 +31,15 @@ void ChangeFilter(const CriteriaContext& context) {
 
   unsigned long start = kLowestFilter;
   if (selection.filter == kNoFilter) {
-    ui.screen.FastWrite(Cp("Pas de filtre."), 12, 57, ui.Colour(2));
+    ui.screen.FastWrite(Cp("Pas de filtre."), 12, 57, ui.Attr(Colour::kEmphasis));
   } else {
-    ui.screen.FastWrite(Cp("Valeur actuelle : "), 12, 57, ui.Colour(1));
-    ui.screen.FastWrite(std::to_string(selection.filter), 12, 75, ui.Colour(2));
+    ui.screen.FastWrite(Cp("Valeur actuelle : "), 12, 57, ui.Attr(Colour::kText));
+    ui.screen.FastWrite(std::to_string(selection.filter), 12, 75, ui.Attr(Colour::kEmphasis));
     start = static_cast<unsigned long>(selection.filter);
   }
 
-  const NumberField field{Cp("Nouvelle valeur : "), 13, 57, 2, ui.Colour(1), ui.Colour(2)};
+  const NumberField field{Cp("Nouvelle valeur : "),  13, 57, 2, ui.Attr(Colour::kText),
+                          ui.Attr(Colour::kEmphasis)};
   const HelpScope help(ui, NumberHelp());
   const ReadResult<unsigned long> read =
       ReadUnsigned(ui, field, kLowestFilter, kHighestFilter, start);

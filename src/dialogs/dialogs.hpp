@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/colours.hpp"
 #include "textui/pick.hpp"
 #include "textui/screen.hpp"
 #include "textui/window.hpp"
@@ -30,8 +31,8 @@ void WriteStatus(Ui& ui, std::string_view text);
 // The same, then one second, then row 25 blank again.
 void FlashStatus(Ui& ui, std::string_view text);
 
-// Fills a screen row with blanks in colour n of the colour table.
-void BlankRow(Ui& ui, int row, int colour);
+// Fills a screen row with blanks in the colour.
+void BlankRow(Ui& ui, int row, Colour colour);
 
 // A framed message or confirmation window, all in colour 9; ends the program with
 // "Mémoire insuffisante." when it cannot be made.

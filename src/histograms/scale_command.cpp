@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
@@ -52,8 +53,8 @@ void ScaleDialog(const ScaleContext& context, int measure) {
   field.row = measure + 12;
   field.col = 32;
   field.width = kFieldWidth;
-  field.prompt_attr = ui.Colour(1);
-  field.field_attr = ui.Colour(2);
+  field.prompt_attr = ui.Attr(Colour::kText);
+  field.field_attr = ui.Attr(Colour::kEmphasis);
   const HelpScope help(ui, NumberHelp());
   const ReadResult<double> lower = ReadReal(ui, field, 0, kHighestLower, scale.lower, 0);
   if (!lower.escaped) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/key_input.hpp"
@@ -42,9 +43,11 @@ constexpr int kDiskNameCol = 9;
 constexpr std::size_t kDiskNameWidth = 70;
 
 void ShowDiskName(Ui& ui, const Disk& disk) {
-  ui.screen.FastWrite(std::string(kDiskNameWidth, ' '), kDiskNameRow, kDiskNameCol, ui.Colour(1));
+  ui.screen.FastWrite(std::string(kDiskNameWidth, ' '), kDiskNameRow, kDiskNameCol,
+                      ui.Attr(Colour::kText));
   const std::string text = Cp(" Disque : " + disk.name() + " ");
-  ui.screen.FastWrite(text.substr(0, kDiskNameWidth), kDiskNameRow, kDiskNameCol, ui.Colour(9));
+  ui.screen.FastWrite(text.substr(0, kDiskNameWidth), kDiskNameRow, kDiskNameCol,
+                      ui.Attr(Colour::kMessage));
 }
 
 // The files of a disk that were already read in this loading, for one second.
@@ -82,7 +85,8 @@ DiskPassHooks ScreenHooks(const LoadContext& context, KeyCode& last_key) {
       ui.Delay(1000);
     } else if (roster == RosterOutcome::kNobodyEnrolled) {
       const WindowHandle window = OpenLoadingWindow(ui, 13);
-      ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2, ui.Colour(9));
+      ui.screen.WindowWrite(Cp("  Aucun inscrit sur cette disquette...  "), 1, 2,
+                            ui.Attr(Colour::kMessage));
       ui.Delay(1000);
       CloseWindow(ui, window);
     } else {
@@ -93,7 +97,7 @@ DiskPassHooks ScreenHooks(const LoadContext& context, KeyCode& last_key) {
   hooks.file_read = [&ui, &data, &last_key](FileOutcome outcome) {
     if (outcome == FileOutcome::kAccepted) {
       if (data.count() == 1) {
-        ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Colour(9));
+        ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Attr(Colour::kMessage));
       }
       data.roster_names.push_back(RosterEntry(data.students.back().name));
       ui.screen.WriteLine(data.roster_names.back());
@@ -196,8 +200,10 @@ bool LoadFiles(const LoadContext& context) {
     // The disk in the drive, one after the other, until Esc at the prompt.
     while (last_key != key::kEsc) {
       const WindowHandle prompt = OpenLoadingWindow(ui, 14);
-      ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2, ui.Colour(9));
-      ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2, ui.Colour(9));
+      ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2,
+                            ui.Attr(Colour::kMessage));
+      ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2,
+                            ui.Attr(Colour::kMessage));
       {
         const HelpScope help(ui, kDiskPromptHelp);
         last_key = KeyWait(ui);

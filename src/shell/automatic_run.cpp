@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "histograms/series_charts.hpp"
@@ -33,7 +34,7 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
   Ui& ui = app.ui;
   auto mark = [&](int i) {
     ui.screen.FastWrite(choices[static_cast<std::size_t>(i)] ? "OUI" : "NON", 9 + i, col,
-                        ui.Colour(2));
+                        ui.Attr(Colour::kEmphasis));
   };
   for (int i = 1; i <= count; ++i) mark(i);
   const HelpScope help(ui, MarkMenuHelp());
@@ -48,7 +49,7 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
   }
   bool any = false;
   for (int i = 1; i <= count; ++i) {
-    ui.screen.FastWrite("   ", 9 + i, col, ui.Colour(1));
+    ui.screen.FastWrite("   ", 9 + i, col, ui.Attr(Colour::kText));
     if (static_cast<std::size_t>(i) != ignored && choices[static_cast<std::size_t>(i)]) any = true;
   }
   menu.Erase(ui, false);
@@ -126,15 +127,15 @@ void AutomaticRun(App& app) {
   app.automatic_run.stop_requested = false;
   app.menus.main.Erase(ui, false);
   BeginRun(app.selection);
-  BlankRow(ui, 1, 1);
-  BlankRow(ui, 25, 1);
+  BlankRow(ui, 1, Colour::kText);
+  BlankRow(ui, 25, Colour::kText);
 
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);
   app.automatic_run.ShowLastPage(ui);
 
   // A run stopped with Esc ends the same way as a complete one.
-  BlankRow(ui, 1, 8);
+  BlankRow(ui, 1, Colour::kMenu);
   app.automatic_run.running = false;
   app.automatic_run.stop_requested = false;
   EndRun(app.selection, app.data);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "report/pager.hpp"
 #include "shell/app.hpp"
 #include "textui/format.hpp"
@@ -15,13 +16,13 @@ namespace {
 struct Writer {
   Ui& ui;
   void Label(int row, int col, const char* utf8) const {
-    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(1));
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Attr(Colour::kText));
   }
   void Value(int row, int col, const std::string& cp850) const {
-    ui.screen.FastWrite(cp850, row, col, ui.Colour(2));
+    ui.screen.FastWrite(cp850, row, col, ui.Attr(Colour::kEmphasis));
   }
   void Title(int row, int col, const char* utf8) const {
-    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(4));
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Attr(Colour::kTitle));
   }
 };
 
@@ -55,7 +56,7 @@ void SampleDescription(App& app) {
   const std::string count_text =
       sel.sample_count == 1 ? Cp("1 élève dans l'échantillon. ")
                             : std::to_string(sel.sample_count) + Cp(" élèves dans l'échantillon. ");
-  app.ui.screen.FastWrite(count_text, 12, 4, app.ui.Colour(1));
+  app.ui.screen.FastWrite(count_text, 12, 4, app.ui.Attr(Colour::kText));
   w.Label(14, 4, "Filtre d'avancement :");
   w.Value(14, 26, sel.filter == kNoFilter ? "aucun" : std::to_string(sel.filter));
   w.Title(17, 3, " Avancement de l'échantillon ");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "histograms/scale_table.hpp"
@@ -15,11 +16,6 @@
 namespace taviro {
 
 namespace {
-
-// Colour 1 to colour 10: the colour set, then the monochrome set.
-constexpr std::uint8_t kColourSet[] = {0x0F, 0x0B, 0x03, 0x3F, 0x0F, 0x74, 0xDF, 0x70, 0x3F, 0x0F};
-constexpr std::uint8_t kMonochromeSet[] = {0x07, 0x0F, 0x07, 0x70, 0x70,
-                                           0x01, 0xF0, 0x07, 0x70, 0x07};
 
 // The course's name in block letters: '#' is a full block (219).
 constexpr const char* kBanner[] = {
@@ -52,31 +48,27 @@ std::vector<std::string_view> MeasureMenuTexts() {
 
 }  // namespace
 
-void SetColourTable(Ui& ui) {
-  const std::uint8_t* set = ui.monochrome ? kMonochromeSet : kColourSet;
-  for (int i = 1; i <= 10; ++i) ui.colours[static_cast<std::size_t>(i)] = set[i - 1];
-}
-
 void ShowStartUpScreen(App& app) {
   Ui& ui = app.ui;
   SetColourTable(ui);
   ui.screen.SetWindow(kWholeScreen);
-  ui.screen.set_text_attr(ui.Colour(1));
+  ui.screen.set_text_attr(ui.Attr(Colour::kText));
   ui.screen.Clear();
   for (int i = 0; i < 5; ++i) {
     std::string row(kBanner[i]);
     for (char& c : row) c = c == '#' ? static_cast<char>(219) : ' ';
-    ui.screen.FastWrite(row, 9 + i, 24, ui.Colour(1));
+    ui.screen.FastWrite(row, 9 + i, 24, ui.Attr(Colour::kText));
   }
-  ui.screen.FastWrite(Cp("Impression et graphiques des"), 15, 26, ui.Colour(2));
-  ui.screen.FastWrite(Cp("résultats  des utilisateurs."), 16, 26, ui.Colour(2));
+  ui.screen.FastWrite(Cp("Impression et graphiques des"), 15, 26, ui.Attr(Colour::kEmphasis));
+  ui.screen.FastWrite(Cp("résultats  des utilisateurs."), 16, 26, ui.Attr(Colour::kEmphasis));
   ui.Delay(1000);
 }
 
 void BuildMenusAndState(App& app) {
   Ui& ui = app.ui;
-  const MenuColours colours{ui.Colour(8), ui.Colour(8), ui.Colour(8),
-                            ui.Colour(5), ui.Colour(6), ui.Colour(1)};
+  const MenuColours colours{ui.Attr(Colour::kMenu),         ui.Attr(Colour::kMenu),
+                            ui.Attr(Colour::kMenu),         ui.Attr(Colour::kCurrentItem),
+                            ui.Attr(Colour::kSelectLetter), ui.Attr(Colour::kText)};
 
   ui.show_help = ShowHelp;
   app.menus.main = Menu({key::kF1}, colours);
@@ -111,9 +103,9 @@ void BuildMenusAndState(App& app) {
 
   ui.frame = kMainWindowFrame;
   ui.screen.SetWindow(kWholeScreen);
-  ui.screen.set_text_attr(ui.Colour(1));
+  ui.screen.set_text_attr(ui.Attr(Colour::kText));
   ui.screen.Clear();
-  BlankRow(ui, 1, 8);
+  BlankRow(ui, 1, Colour::kMenu);
 
   app.menus.main_window = OpenWindow(ui, DialogLayout(ui, {1, 2, 80, 24}), OutOfMemoryMessage());
 }

@@ -1,4 +1,5 @@
 #include "criteria/criteria_screen.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ class CriteriaScreenTest : public ::testing::Test {
   std::size_t Reads() const { return t.terminal.screens_at_read.size(); }
   void ExpectValue(const ScreenCells& s, int row, const std::string& text) const {
     EXPECT_EQ(TextAt(s, row, 39, static_cast<int>(Cp(text).size())), text) << "row " << row;
-    EXPECT_EQ(testing::AttrAt(s, row, 39), t.Colour(2)) << "row " << row;
+    EXPECT_EQ(testing::AttrAt(s, row, 39), t.Attr(Colour::kEmphasis)) << "row " << row;
   }
 
   TestApp t;
@@ -79,7 +80,7 @@ TEST_F(CriteriaScreenTest, FirstDisplayShowsTheStartValues) {
   // Leaving clears the main window and takes the menu away.
   EXPECT_EQ(t.TextAt(3, 2, 78), std::string(78, ' '));
   EXPECT_EQ(t.TextAt(9, 2, 78), std::string(78, ' '));
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 4, 2, 78, t.Colour(1)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 4, 2, 78, t.Attr(Colour::kText)));
   EXPECT_EQ(t.app.menus.criteria.OpenDepth(), 0);
 }
 
@@ -114,20 +115,21 @@ TEST_F(CriteriaScreenTest, SingleValueShowsOneNumberThenBothOnReopening) {
   EXPECT_EQ(TextAt(reading, 12, 31, 10), "Intervalle");
   EXPECT_EQ(TextAt(reading, 10, 49, 1), "┌");
   EXPECT_EQ(TextAt(reading, 12, 73, 1), "┘");
-  EXPECT_EQ(testing::AttrAt(reading, 10, 49), t.Colour(3));
+  EXPECT_EQ(testing::AttrAt(reading, 10, 49), t.Attr(Colour::kFrame));
   EXPECT_EQ(TextAt(reading, 10, 58, 6), " 1..5 ");
-  EXPECT_EQ(testing::AttrAt(reading, 10, 58), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(reading, 10, 58), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(reading, 11, 50, 1), " ");
-  EXPECT_EQ(testing::AttrAt(reading, 11, 50), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(reading, 11, 50), t.Attr(Colour::kText));
   EXPECT_EQ(TextAt(reading, 11, 51, 18), "Nouvelle valeur : ");
-  EXPECT_EQ(testing::AttrAt(reading, 11, 51), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(reading, 11, 51), t.Attr(Colour::kText));
   EXPECT_EQ(TextAt(reading, 11, 69, 2), "1 ");
-  EXPECT_EQ(testing::AttrAt(reading, 11, 70), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(reading, 11, 70), t.Attr(Colour::kEmphasis));
 
   const ScreenCells& after = AtRead(11);
   ExpectValue(after, 9, Value("5"));
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 9, 39, 31, t.Colour(1)));  // cleared on leaving
-  EXPECT_EQ(TextAt(after, 10, 38, 36), std::string(36, ' '));          // menu and window gone
+  EXPECT_TRUE(
+      testing::AttrsAre(t.screen(), 9, 39, 31, t.Attr(Colour::kText)));  // cleared on leaving
+  EXPECT_EQ(TextAt(after, 10, 38, 36), std::string(36, ' '));            // menu and window gone
   EXPECT_EQ(TextAt(after, 11, 29, 45), std::string(45, ' '));
   EXPECT_EQ(t.app.selection.level, (Range{5, 5}));
 
@@ -149,7 +151,7 @@ TEST_F(CriteriaScreenTest, IntervalWithEscAtEachBound) {
 
   const ScreenCells& lower = AtRead(9);
   EXPECT_EQ(TextAt(lower, 11, 31, 10), "Intervalle");  // menu on rows 9 to 12
-  EXPECT_EQ(testing::AttrAt(lower, 11, 31), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(lower, 11, 31), t.Attr(Colour::kCurrentItem));
   EXPECT_EQ(TextAt(lower, 9, 58, 6), " 1..9 ");
   EXPECT_EQ(TextAt(lower, 10, 51, 19), "Borne inférieure : ");
   EXPECT_EQ(TextAt(lower, 10, 70, 2), "1 ");
@@ -159,7 +161,7 @@ TEST_F(CriteriaScreenTest, IntervalWithEscAtEachBound) {
 
   const ScreenCells& upper = AtRead(14);
   EXPECT_EQ(TextAt(upper, 9, 58, 6), " 3..9 ");
-  EXPECT_EQ(testing::AttrAt(upper, 9, 58), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(upper, 9, 58), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(upper, 10, 51, 19), "Borne supérieure : ");
   EXPECT_EQ(TextAt(upper, 10, 70, 2), "9 ");
   // Esc at the upper bound asks again.
@@ -182,13 +184,13 @@ TEST_F(CriteriaScreenTest, YearWindowHeadersShowTheAcceptedRange) {
   // header centred on its top line.
   const ScreenCells& lower = AtRead(8);
   EXPECT_EQ(TextAt(lower, 8, 56, 12), " 1900..2155 ");
-  EXPECT_EQ(testing::AttrAt(lower, 8, 56), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(lower, 8, 56), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(lower, 8, 49, 1), "┌");
   EXPECT_EQ(TextAt(lower, 8, 75, 1), "┐");
   EXPECT_EQ(TextAt(lower, 10, 75, 1), "┘");
   EXPECT_EQ(TextAt(lower, 9, 51, 25), "Borne inférieure : 1900 │");
-  EXPECT_EQ(testing::AttrAt(lower, 9, 73), t.Colour(2));  // the field's last digit
-  EXPECT_EQ(testing::AttrAt(lower, 9, 74), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(lower, 9, 73), t.Attr(Colour::kEmphasis));  // the field's last digit
+  EXPECT_EQ(testing::AttrAt(lower, 9, 74), t.Attr(Colour::kText));
   const ScreenCells& upper = AtRead(13);
   EXPECT_EQ(TextAt(upper, 8, 56, 12), " 1975..2155 ");
   EXPECT_EQ(TextAt(upper, 9, 51, 25), "Borne supérieure : 2155 │");
@@ -232,7 +234,7 @@ TEST_F(CriteriaScreenTest, SexMenuSetsTheLabel) {
   Type({key::kDown, key::kEnter, key::kEsc});  // Féminin
   EditCriteria(t.app);
   EXPECT_EQ(TextAt(AtRead(5), 8, 31, 8), "Masculin");  // the sex menu from row 7
-  EXPECT_EQ(testing::AttrAt(AtRead(6), 9, 31), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(AtRead(6), 9, 31), t.Attr(Colour::kCurrentItem));
   ExpectValue(AtRead(7), 6, Value("féminin"));
   EXPECT_EQ(t.app.selection.sex, 'F');
 }
@@ -253,11 +255,11 @@ TEST_F(CriteriaScreenTest, PickedNameBecomesTheChosenName) {
   EXPECT_EQ(TextAt(pick, 5, 27, 33), top_line);  // no header
   EXPECT_EQ(TextAt(pick, 9, 26, 1), "└");
   EXPECT_EQ(TextAt(pick, 9, 60, 1), "┘");
-  EXPECT_EQ(testing::AttrAt(pick, 5, 26), t.Colour(8));
+  EXPECT_EQ(testing::AttrAt(pick, 5, 26), t.Attr(Colour::kMenu));
   EXPECT_EQ(TextAt(pick, 6, 27, 33), " DUPONT          Anne            ");
-  EXPECT_EQ(testing::AttrAt(pick, 6, 27), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(pick, 6, 27), t.Attr(Colour::kCurrentItem));
   EXPECT_EQ(TextAt(pick, 7, 27, 33), " DURAND          Luc             ");
-  EXPECT_EQ(testing::AttrAt(pick, 7, 27), t.Colour(8));
+  EXPECT_EQ(testing::AttrAt(pick, 7, 27), t.Attr(Colour::kMenu));
 
   EXPECT_EQ(t.app.selection.chosen_name, Name30("DURAND", "Luc"));
   ExpectValue(AtRead(5), 4, Value("DURAND Luc"));

@@ -1,4 +1,5 @@
 #include "criteria/filter_commands.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +47,21 @@ TEST_F(FilterCommandTest, FirstChangeShowsNoFilterAndStartsAtTwo) {
   const ScreenCells& s = AtRead(0);
   EXPECT_EQ(TextAt(s, 11, 55, 1), "┌");
   EXPECT_EQ(TextAt(s, 14, 78, 1), "┘");
-  EXPECT_EQ(testing::AttrAt(s, 11, 55), t.Colour(3));
+  EXPECT_EQ(testing::AttrAt(s, 11, 55), t.Attr(Colour::kFrame));
   EXPECT_EQ(TextAt(s, 11, 63, 7), " 2..13 ");
-  EXPECT_EQ(testing::AttrAt(s, 11, 63), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(s, 11, 63), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(s, 12, 57, 14), "Pas de filtre.");
-  EXPECT_EQ(testing::AttrAt(s, 12, 57), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(s, 12, 57), t.Attr(Colour::kEmphasis));
   EXPECT_EQ(TextAt(s, 13, 57, 18), "Nouvelle valeur : ");
-  EXPECT_EQ(testing::AttrAt(s, 13, 57), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(s, 13, 57), t.Attr(Colour::kText));
   EXPECT_EQ(TextAt(s, 13, 75, 2), "2 ");
-  EXPECT_EQ(testing::AttrAt(s, 13, 76), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(s, 13, 76), t.Attr(Colour::kEmphasis));
 
   // Esc: still no filter, and row 25 says so for one second.
   EXPECT_EQ(t.app.selection.filter, kNoFilter);
   EXPECT_EQ(StatusLines(), std::vector<std::string>{Padded(" Pas de filtre.")});
   EXPECT_EQ(t.TextAt(25, 1, 80), std::string(80, ' '));
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 25, 1, 80, t.Colour(1)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 25, 1, 80, t.Attr(Colour::kText)));
   // The window is gone: the main window's interior shows again.
   EXPECT_EQ(t.TextAt(12, 55, 24), std::string(24, ' '));
   EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
@@ -106,9 +107,9 @@ TEST_F(FilterCommandTest, CurrentFilterIsShownAndEscKeepsIt) {
 
   const ScreenCells& s = AtRead(0);
   EXPECT_EQ(TextAt(s, 12, 57, 18), "Valeur actuelle : ");
-  EXPECT_EQ(testing::AttrAt(s, 12, 57), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(s, 12, 57), t.Attr(Colour::kText));
   EXPECT_EQ(TextAt(s, 12, 75, 1), "5");
-  EXPECT_EQ(testing::AttrAt(s, 12, 75), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(s, 12, 75), t.Attr(Colour::kEmphasis));
   EXPECT_EQ(TextAt(s, 13, 75, 2), "5 ");
   EXPECT_EQ(t.app.selection.filter, 5);
   EXPECT_EQ(t.app.selection.sample_count, 7u);

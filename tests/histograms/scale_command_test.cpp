@@ -1,4 +1,5 @@
 #include "histograms/scale_command.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST_F(ScaleFixture, RoundsBothBoundsAndShowsTheNewScale) {
   const ScreenCells& shown = t.clock.delays[0].screen;
   EXPECT_EQ(testing::TextAt(shown, 25, 1, 24), " Nouvelle échelle : 0..7");
   EXPECT_EQ(testing::TextAt(shown, 25, 25, 56), std::string(56, ' '));
-  EXPECT_EQ(testing::AttrAt(shown, 25, 2), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(shown, 25, 2), t.Attr(Colour::kText));
   EXPECT_TRUE(t.screen().cells() == before) << "window and message gone";
 
   // The window two rows below item 3 of the measure menu, the lower bound prompt inside.
@@ -42,10 +43,10 @@ TEST_F(ScaleFixture, RoundsBothBoundsAndShowsTheNewScale) {
   EXPECT_EQ(testing::TextAt(first, 14, 30, 29), top + "┐");
   EXPECT_EQ(testing::TextAt(first, 15, 30, 1), "│");
   EXPECT_EQ(testing::TextAt(first, 16, 58, 1), "┘");
-  EXPECT_EQ(testing::AttrAt(first, 14, 30), t.Colour(3));
+  EXPECT_EQ(testing::AttrAt(first, 14, 30), t.Attr(Colour::kFrame));
   EXPECT_EQ(testing::TextAt(first, 15, 32, 20), "Borne inférieure : 0");
-  EXPECT_EQ(testing::AttrAt(first, 15, 32), t.Colour(1));
-  EXPECT_EQ(testing::AttrAt(first, 15, 52), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(first, 15, 32), t.Attr(Colour::kText));
+  EXPECT_EQ(testing::AttrAt(first, 15, 52), t.Attr(Colour::kEmphasis));
   const ScreenCells& upper = t.terminal.screens_at_read.at(4);
   EXPECT_EQ(testing::TextAt(upper, 15, 32, 21), "Borne supérieure : 12");
 
@@ -109,7 +110,7 @@ TEST_F(ScaleFixture, CommandEditsTheChosenMeasureAndKeepsItCurrent) {
   // Back in the menu after the dialog, "Série A : vitesse" (row 12) still current.
   const ScreenCells& at_esc = t.terminal.screens_at_read.back();
   EXPECT_EQ(testing::TextAt(at_esc, 12, 34, 17), "Série A : vitesse");
-  EXPECT_EQ(testing::AttrAt(at_esc, 12, 34), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(at_esc, 12, 34), t.Attr(Colour::kCurrentItem));
   EXPECT_TRUE(t.screen().cells() == before) << "the measure menu is erased";
 }
 

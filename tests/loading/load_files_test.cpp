@@ -1,6 +1,7 @@
 // The " Fichiers " command on the scripted terminal, with disks written by the disk
 // writer into the App's data directory.
 #include "loading/load_files.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -95,21 +96,21 @@ TEST_F(LoadFilesTest, WithNothingLoadedGoesStraightToTheDiskPrompt) {
   EXPECT_EQ(ShownAt(0, 14, 61, 1), "┘");
   EXPECT_EQ(ShownAt(0, 12, 20, 40), "Mettez une disquette dans le lecteur <A>");
   EXPECT_EQ(ShownAt(0, 13, 20, 40), "Appuyez sur une touche pour continuer...");
-  EXPECT_EQ(AttrShownAt(0, 12, 20), t.Colour(9));
-  EXPECT_EQ(AttrShownAt(0, 11, 18), t.Colour(9));
+  EXPECT_EQ(AttrShownAt(0, 12, 20), t.Attr(Colour::kMessage));
+  EXPECT_EQ(AttrShownAt(0, 11, 18), t.Attr(Colour::kMessage));
   EXPECT_EQ(ShownAt(0, 25, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(AttrShownAt(0, 25, 1), t.Colour(1));
+  EXPECT_EQ(AttrShownAt(0, 25, 1), t.Attr(Colour::kText));
 
   // Second read: the prompt again, over the list of the students entered.
   EXPECT_EQ(ShownAt(1, 7, 9, 25), " Liste des élèves entrés ");
-  EXPECT_EQ(AttrShownAt(1, 7, 9), t.Colour(9));
+  EXPECT_EQ(AttrShownAt(1, 7, 9), t.Attr(Colour::kMessage));
   const disk::Disk d = NumberedDisk(1, 2);
   EXPECT_EQ(ShownAt(1, 9, 10, 34), EntryOf(d.students[0]) + "   ");
   EXPECT_EQ(ShownAt(1, 10, 10, 31), EntryOf(d.students[1]));
-  EXPECT_EQ(AttrShownAt(1, 9, 10), t.Colour(1));
-  EXPECT_EQ(AttrShownAt(1, 9, 43), t.Colour(1));  // the list area's own blank cells
+  EXPECT_EQ(AttrShownAt(1, 9, 10), t.Attr(Colour::kText));
+  EXPECT_EQ(AttrShownAt(1, 9, 43), t.Attr(Colour::kText));  // the list area's own blank cells
   EXPECT_EQ(ShownAt(1, 25, 1, 80), " <ESC> pour terminer la saisie." + std::string(80 - 31, ' '));
-  EXPECT_EQ(AttrShownAt(1, 25, 1), t.Colour(1));
+  EXPECT_EQ(AttrShownAt(1, 25, 1), t.Attr(Colour::kText));
   EXPECT_EQ(ShownAt(1, 12, 20, 40), "Mettez une disquette dans le lecteur <A>");
 
   EXPECT_EQ(app.data.count(), 2u);
@@ -127,7 +128,7 @@ TEST_F(LoadFilesTest, AMissingRosterIsReportedAndThePromptComesBack) {
   EXPECT_EQ(t.clock.delays[0].ms, 1000);
   EXPECT_EQ(testing::TextAt(t.clock.delays[0].screen, 25, 1, 80),
             " Fichier inutilisable ou absent." + std::string(80 - 32, ' '));
-  EXPECT_EQ(testing::AttrAt(t.clock.delays[0].screen, 25, 1), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(t.clock.delays[0].screen, 25, 1), t.Attr(Colour::kText));
   // Then the prompt comes back with the Esc hint.
   EXPECT_EQ(ShownAt(1, 25, 1, 31), " <ESC> pour terminer la saisie.");
   EXPECT_EQ(ShownAt(1, 12, 20, 40), "Mettez une disquette dans le lecteur <A>");
@@ -171,7 +172,7 @@ TEST_F(LoadFilesTest, NobodyEnrolledShowsItsWindowForOneSecond) {
   ASSERT_EQ(t.clock.delays.size(), 1u);
   const ScreenCells& shown = t.clock.delays[0].screen;
   EXPECT_EQ(testing::TextAt(shown, 12, 20, 40), "  Aucun inscrit sur cette disquette...  ");
-  EXPECT_EQ(testing::AttrAt(shown, 12, 20), t.Colour(9));
+  EXPECT_EQ(testing::AttrAt(shown, 12, 20), t.Attr(Colour::kMessage));
   EXPECT_EQ(testing::TextAt(shown, 11, 18, 1), "┌");
   EXPECT_EQ(testing::TextAt(shown, 13, 61, 1), "┘");
   EXPECT_EQ(app.data.count(), 0u);
@@ -392,13 +393,13 @@ TEST_F(LoadFilesTest, NonKeepsEverything) {
   // The confirmation: " Oui " chosen first, then " Non " after the Right arrow.
   EXPECT_EQ(ShownAt(2, 12, 20, 39), " La saisie précédente va être détruite.");
   EXPECT_EQ(ShownAt(2, 13, 20, 39), "       Confirmation :   Oui  Non       ");
-  EXPECT_EQ(AttrShownAt(2, 12, 20), t.Colour(9));
+  EXPECT_EQ(AttrShownAt(2, 12, 20), t.Attr(Colour::kMessage));
   EXPECT_EQ(ShownAt(2, 11, 18, 1), "┌");
   for (int col = 43; col < 48; ++col) {
-    EXPECT_EQ(AttrShownAt(2, 13, col), t.Colour(10));
-    EXPECT_EQ(AttrShownAt(2, 13, col + 5), t.Colour(9));
-    EXPECT_EQ(AttrShownAt(3, 13, col), t.Colour(9));
-    EXPECT_EQ(AttrShownAt(3, 13, col + 5), t.Colour(10));
+    EXPECT_EQ(AttrShownAt(2, 13, col), t.Attr(Colour::kChosenAnswer));
+    EXPECT_EQ(AttrShownAt(2, 13, col + 5), t.Attr(Colour::kMessage));
+    EXPECT_EQ(AttrShownAt(3, 13, col), t.Attr(Colour::kMessage));
+    EXPECT_EQ(AttrShownAt(3, 13, col + 5), t.Attr(Colour::kChosenAnswer));
   }
   EXPECT_EQ(t.terminal.reads, 4);  // no disk prompt
   EXPECT_EQ(LoadedNames(), names);

@@ -1,4 +1,5 @@
 #include "shell/automatic_run.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,10 @@ TEST_F(AutomaticRunFixture, TableChoicesMarkedBesideTheSeriesMenu) {
   ASSERT_EQ(reads.size(), 3u);
   for (int row = 10; row <= 17; ++row) {
     EXPECT_EQ(testing::TextAt(reads[0], row, 44, 3), "NON") << row;
-    EXPECT_EQ(testing::AttrAt(reads[0], row, 44), t.Colour(2));
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 44), t.Attr(Colour::kEmphasis));
     EXPECT_EQ(testing::TextAt(reads[2], row, 44, 3), row == 17 ? "OUI" : "NON") << row;
     EXPECT_EQ(t.TextAt(row, 44, 3), "   ") << "marks cleared on leaving";
-    EXPECT_EQ(t.AttrAt(row, 44), t.Colour(1));
+    EXPECT_EQ(t.AttrAt(row, 44), t.Attr(Colour::kText));
   }
   EXPECT_TRUE(t.app.automatic.tables[8]);
   EXPECT_FALSE(t.app.automatic.any_table) << "the card is not a table";
@@ -99,7 +100,7 @@ TEST_F(AutomaticRunFixture, HistogramChoicesMarkedBesideTheMeasureMenu) {
   ASSERT_EQ(reads.size(), 3u);
   for (int row = 10; row <= 19; ++row) {
     EXPECT_EQ(testing::TextAt(reads[0], row, 58, 3), "NON") << row;
-    EXPECT_EQ(testing::AttrAt(reads[0], row, 58), t.Colour(2));
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 58), t.Attr(Colour::kEmphasis));
     EXPECT_EQ(testing::TextAt(reads[2], row, 58, 3), row == 11 ? "OUI" : "NON") << row;
     EXPECT_EQ(t.TextAt(row, 58, 3), "   ");
   }
@@ -140,8 +141,8 @@ TEST_F(AutomaticRunFixture, NonOrNoStudentChangesNothing) {
   const ScreenCells& asked = t.terminal.screens_at_read.at(2);
   EXPECT_EQ(testing::TextAt(asked, 12, 20, 38), "  Exécution du traitement automatique.");
   EXPECT_EQ(testing::TextAt(asked, 13, 20, 39), "       Confirmation :   Oui  Non       ");
-  EXPECT_EQ(testing::AttrAt(asked, 13, 43), t.Colour(10));
-  EXPECT_EQ(testing::AttrAt(asked, 13, 48), t.Colour(9));
+  EXPECT_EQ(testing::AttrAt(asked, 13, 43), t.Attr(Colour::kChosenAnswer));
+  EXPECT_EQ(testing::AttrAt(asked, 13, 48), t.Attr(Colour::kMessage));
   EXPECT_EQ(testing::TextAt(asked, 11, 18, 1), "┌");
   EXPECT_EQ(testing::TextAt(asked, 14, 61, 1), "┘");
 }
@@ -165,7 +166,7 @@ TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
   }
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.menus.main.OpenDepth(), 0) << "the main menu was erased";
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
   EXPECT_FALSE(t.app.automatic_run.running);
   EXPECT_EQ(t.terminal.reads, 1) << "only the confirmation waited for a key";
 }
@@ -322,7 +323,7 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   EXPECT_EQ(t.app.selection.chosen_individual, std::optional<std::size_t>(2));
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
 
   // The next run prints again.
   t.printer.failures_left = 0;
@@ -379,7 +380,7 @@ TEST(AutomaticRunStalledPrinter, EscEndsTheRunWhileTheFifoTakesNothing) {
               // The state a complete run leaves.
               EXPECT_FALSE(t.app.automatic_run.running);
               EXPECT_TRUE(t.app.ui.windows.IsShown(t.app.menus.main_window));
-              EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+              EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
               return ::testing::Test::HasFailure() ? 1 : 0;
             }),
             0);

@@ -1,4 +1,5 @@
 #include "shell/cards.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,14 @@ TEST(SampleDescriptionTest, StartCriteriaOneStudentAndNoFilter) {
   t.app.selection.totals[Slot(Series::kT)] = {{1, {}}, {1, {}}};
   const ScreenCells page = ShowPage(t, SampleDescription);
   EXPECT_EQ(TextAt(page, 5, 3, 20), " Echantillon étudié ");
-  EXPECT_EQ(testing::AttrAt(page, 5, 3), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(page, 5, 3), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(page, 7, 4, 18), "Sexe : indifférent");
-  EXPECT_EQ(testing::AttrAt(page, 7, 11), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(page, 7, 11), t.Attr(Colour::kEmphasis));
   EXPECT_EQ(TextAt(page, 8, 4, 35), "Année de naissance : de 1900 à 2155");
   EXPECT_EQ(TextAt(page, 9, 4, 15), "CSP  : de 1 à 9");
   EXPECT_EQ(TextAt(page, 10, 4, 26), "Niveau scolaire : de 1 à 5");
   EXPECT_EQ(TextAt(page, 12, 4, 28), "1 élève dans l'échantillon. ");
-  EXPECT_EQ(testing::AttrAt(page, 12, 4), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(page, 12, 4), t.Attr(Colour::kText));
   EXPECT_EQ(TextAt(page, 14, 4, 27), "Filtre d'avancement : aucun");
   EXPECT_EQ(TextAt(page, 17, 3, 29), " Avancement de l'échantillon ");
   EXPECT_EQ(TextAt(page, 19, 4, 25), "Tests effectués :   1   2");
@@ -78,7 +79,7 @@ TEST(SampleDescriptionTest, RangesFilterCountsAndAdvancementColumns) {
   // Entry k at column 22 + 4 (k - 1); the 14th ends at column 76.
   EXPECT_EQ(TextAt(page, 19, 70, 7), " 13  14");
   EXPECT_EQ(TextAt(page, 20, 74, 3), "  6");
-  EXPECT_EQ(testing::AttrAt(page, 20, 76), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(page, 20, 76), t.Attr(Colour::kEmphasis));
 }
 
 // The year bounds are stored minus 1900 and shown with 1900 added, once.
@@ -131,8 +132,8 @@ TEST_P(StudentCardTest, ShowsEnrolmentAndProgress) {
             std::string("Plan.demi-plan  : ") + c.plan_text);
   EXPECT_EQ(TextAt(page, 17, 22, 6), c.last_text);
   EXPECT_EQ(TextAt(page, 18, 4, 38), "Tolérance orthographique série E : NON");
-  EXPECT_EQ(testing::AttrAt(page, 16, 22), t.Colour(2));
-  EXPECT_EQ(testing::AttrAt(page, 16, 4), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(page, 16, 22), t.Attr(Colour::kEmphasis));
+  EXPECT_EQ(testing::AttrAt(page, 16, 4), t.Attr(Colour::kText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, StudentCardTest,
