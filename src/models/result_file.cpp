@@ -26,25 +26,6 @@ constexpr std::size_t kErrorCounts = 886;  // five 16-bit counts of series C
 constexpr std::size_t kToleranceMarker = 1136;
 constexpr std::uint8_t kNoTolerance = 'S';
 
-// One series area: the records read with it, where session 1 starts, the bytes between
-// sessions, and how many sessions fit before the next area or the end of the records.
-struct Area {
-  int series_index;
-  std::size_t first_record;
-  std::size_t records;
-  std::size_t start;
-  std::size_t stride;
-  int room;
-};
-
-constexpr Area kAreaT{7, 1, 2, 180, 8, 25};
-constexpr Area kAreaA{1, 2, 2, 381, 5, 26};
-constexpr Area kAreaB{4, 4, 3, 634, 4, 63};
-constexpr Area kAreaC{5, 6, 2, 896, 3, 40};
-constexpr Area kAreaD{2, 7, 2, 1018, 2, 59};
-constexpr Area kAreaE{3, 8, 2, 1139, 5, 28};
-constexpr Area kAreaF{6, 10, 3, 1390, 4, 69};
-
 class FileBytes {
  public:
   explicit FileBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -67,14 +48,97 @@ class FileBytes {
   std::span<const std::uint8_t> bytes_;
 };
 
+// One series area: the records read with it, where session 1 starts, the bytes between
+// sessions, how many sessions fit before the next area or the end of the records, and
+// how its bytes become the student's sessions.
+struct Area {
+  Series series;
+  std::size_t first_record;
+  std::size_t records;
+  std::size_t start;
+  std::size_t stride;
+  int room;
+  // Reads the session that starts at the offset and appends it to the student's list.
+  void (*read_session)(const FileBytes& file, std::size_t at, Student& s);
+  // Before the first session: what the area holds besides its sessions.
+  void (*read_extra)(const FileBytes& file, Student& s) = nullptr;
+  // Series T: the records are read even when no test has been done.
+  bool read_without_sessions = false;
+};
+
+// In the order the areas are read.
+constexpr Area kAreas[] = {
+    {Series::kT, 1, 2, 180, 8, 25,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       SessionT t;
+       t.speed = file.Word(at + 1);
+       t.comprehension = file.Byte(at + 4);
+       t.efficiency = file.Word(at + 5);
+       t.weighted_efficiency = WeightedEfficiency(t.efficiency, file.Byte(at));
+       s.results_t.push_back(t);
+     },
+     nullptr, true},
+    {Series::kA, 2, 2, 381, 5, 26,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_a.push_back({file.Byte(at), file.Plus32(at + 3)});
+     }},
+    {Series::kB, 4, 3, 634, 4, 63,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_b.push_back({file.Word(at)});
+     }},
+    {Series::kC, 6, 2, 896, 3, 40,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_c->first_result.push_back({file.Plus32(at), file.Byte(at + 2)});
+     },
+     [](const FileBytes& file, Student& s) {
+       SeriesCBlock& c = s.results_c.emplace();
+       c.not_seen = file.Word(kErrorCounts);
+       c.same_beginning = file.Word(kErrorCounts + 2);
+       c.same_middle = file.Word(kErrorCounts + 4);
+       c.same_end = file.Word(kErrorCounts + 6);
+       c.no_resemblance = file.Word(kErrorCounts + 8);
+     }},
+    {Series::kD, 7, 2, 1018, 2, 59,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_d.push_back({file.Word(at)});
+     }},
+    {Series::kE, 8, 2, 1139, 5, 28,
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_e.push_back({file.Byte(at), file.Byte(at + 2)});
+     },
+     [](const FileBytes& file, Student& s) {
+       s.spelling_tolerance = file.Byte(kToleranceMarker) != kNoTolerance;
+     }},
+    {Series::kF, 10, 3, 1390, 4, 69,
+     // The speed is stored in 16 bits; only its low byte is kept.
+     [](const FileBytes& file, std::size_t at, Student& s) {
+       s.results_f.push_back({file.Byte(at + 1)});
+     }},
+};
+
 // Sessions of the area's series the student has done, limited to the area's room.
 int SessionsToRead(const Area& area, const Student& s) {
-  const int n = SessionCount(area.series_index, s.plan, s.half_plan, s.last_series);
+  const int n = SessionCount(SeriesIndex(area.series), s.plan, s.half_plan, s.last_series);
   return std::min(n, area.room);
 }
 
 std::size_t SessionStart(const Area& area, int i) {
   return area.start + area.stride * static_cast<std::size_t>(i - 1);
+}
+
+// The identity and progress of record 1.
+Student ReadIdentity(std::span<const std::uint8_t> bytes, const FileBytes& file) {
+  Student s;
+  s.name.assign(reinterpret_cast<const char*>(bytes.data() + kName), kNameLength);
+  s.sex = static_cast<char>(file.Byte(kSex));
+  s.birth_year =
+      file.Byte(kBirthYear) != 0 ? file.Byte(kBirthYear) : file.Byte(kBirthYearAlternative);
+  s.csp = file.Plus32(kCsp);
+  s.school_level = file.Plus32(kSchoolLevel);
+  s.half_plan = file.Byte(kHalfPlan);
+  s.last_series = file.Byte(kLastSeries);
+  s.plan = file.Byte(kPlan);
+  return s;
 }
 
 }  // namespace
@@ -88,85 +152,20 @@ std::optional<int> DecodeRoster(std::span<const std::uint8_t> bytes) {
 
 std::variant<Student, ResultFileRefusal> DecodeResultFileWithReason(
     std::span<const std::uint8_t> bytes) {
-  constexpr ResultFileRefusal kTooShort = ResultFileRefusal::kTooShort;
   const FileBytes file(bytes);
-
-  // Identity: record 1.
-  if (!file.CanRead(1, 1)) return kTooShort;
+  if (!file.CanRead(1, 1)) return ResultFileRefusal::kTooShort;
   const std::uint8_t sex = file.Byte(kSex);
   if (sex == 0 || sex == ' ') return ResultFileRefusal::kNoStudent;
-
-  Student s;
-  s.name.assign(reinterpret_cast<const char*>(bytes.data() + kName), kNameLength);
-  s.sex = static_cast<char>(sex);
-  s.birth_year =
-      file.Byte(kBirthYear) != 0 ? file.Byte(kBirthYear) : file.Byte(kBirthYearAlternative);
-  s.csp = file.Plus32(kCsp);
-  s.school_level = file.Plus32(kSchoolLevel);
-  s.half_plan = file.Byte(kHalfPlan);
-  s.last_series = file.Byte(kLastSeries);
-  s.plan = file.Byte(kPlan);
+  Student s = ReadIdentity(bytes, file);
   if (file.Byte(kNoResultsMarker) == kNoResults) return s;
 
-  // Series T: its records are read even when no test has been done.
-  if (!file.CanRead(kAreaT.first_record, kAreaT.records)) return kTooShort;
-  for (int i = 1, n = SessionsToRead(kAreaT, s); i <= n; ++i) {
-    const std::size_t at = SessionStart(kAreaT, i);
-    SessionT t;
-    t.speed = file.Word(at + 1);
-    t.comprehension = file.Byte(at + 4);
-    t.efficiency = file.Word(at + 5);
-    t.weighted_efficiency = WeightedEfficiency(t.efficiency, file.Byte(at));
-    s.results_t.push_back(t);
+  for (const Area& area : kAreas) {
+    const int n = SessionsToRead(area, s);
+    if (n < 1 && !area.read_without_sessions) continue;
+    if (!file.CanRead(area.first_record, area.records)) return ResultFileRefusal::kTooShort;
+    if (n >= 1 && area.read_extra != nullptr) area.read_extra(file, s);
+    for (int i = 1; i <= n; ++i) area.read_session(file, SessionStart(area, i), s);
   }
-
-  if (const int n = SessionsToRead(kAreaA, s); n >= 1) {
-    if (!file.CanRead(kAreaA.first_record, kAreaA.records)) return kTooShort;
-    for (int i = 1; i <= n; ++i) {
-      const std::size_t at = SessionStart(kAreaA, i);
-      s.results_a.push_back({file.Byte(at), file.Plus32(at + 3)});
-    }
-  }
-
-  if (const int n = SessionsToRead(kAreaB, s); n >= 1) {
-    if (!file.CanRead(kAreaB.first_record, kAreaB.records)) return kTooShort;
-    for (int i = 1; i <= n; ++i) s.results_b.push_back({file.Word(SessionStart(kAreaB, i))});
-  }
-
-  if (const int n = SessionsToRead(kAreaC, s); n >= 1) {
-    if (!file.CanRead(kAreaC.first_record, kAreaC.records)) return kTooShort;
-    SeriesCBlock& c = s.results_c.emplace();
-    c.not_seen = file.Word(kErrorCounts);
-    c.same_beginning = file.Word(kErrorCounts + 2);
-    c.same_middle = file.Word(kErrorCounts + 4);
-    c.same_end = file.Word(kErrorCounts + 6);
-    c.no_resemblance = file.Word(kErrorCounts + 8);
-    for (int i = 1; i <= n; ++i) {
-      const std::size_t at = SessionStart(kAreaC, i);
-      c.first_result.push_back({file.Plus32(at), file.Byte(at + 2)});
-    }
-  }
-
-  if (const int n = SessionsToRead(kAreaD, s); n >= 1) {
-    if (!file.CanRead(kAreaD.first_record, kAreaD.records)) return kTooShort;
-    for (int i = 1; i <= n; ++i) s.results_d.push_back({file.Word(SessionStart(kAreaD, i))});
-  }
-
-  if (const int n = SessionsToRead(kAreaE, s); n >= 1) {
-    if (!file.CanRead(kAreaE.first_record, kAreaE.records)) return kTooShort;
-    s.spelling_tolerance = file.Byte(kToleranceMarker) != kNoTolerance;
-    for (int i = 1; i <= n; ++i) {
-      const std::size_t at = SessionStart(kAreaE, i);
-      s.results_e.push_back({file.Byte(at), file.Byte(at + 2)});
-    }
-  }
-
-  if (const int n = SessionsToRead(kAreaF, s); n >= 1) {
-    if (!file.CanRead(kAreaF.first_record, kAreaF.records)) return kTooShort;
-    // The speed is stored in 16 bits; only its low byte is kept.
-    for (int i = 1; i <= n; ++i) s.results_f.push_back({file.Byte(SessionStart(kAreaF, i) + 1)});
-  }
-
   return s;
 }
 
