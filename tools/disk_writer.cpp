@@ -237,7 +237,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 // One series: the letter, its values per session, and how to build a session.
 struct SeriesShape {
   char letter;
-  int series_index;         // in "ADEBCFT"
+  int series_index;         // in the result files' order: A 1, D 2, E 3, B 4, C 5, F 6, T 7
   std::vector<int> maxima;  // per value, for the generated sessions
 };
 
@@ -458,11 +458,10 @@ Disk ParseDisk(std::string_view text) {
       s.half_plan = p.Number(one("half"), 0, 255, "half");
     } else if (keyword == "last") {
       const std::string_view v = one("last");
-      const std::string_view order = "ADEBCFT";
       if (v == "none") {
         s.last_series = 0;
-      } else if (v.size() == 1 && order.find(v[0]) != std::string_view::npos) {
-        s.last_series = static_cast<int>(order.find(v[0])) + 1;
+      } else if (const SeriesShape* shape = ShapeOf(v)) {
+        s.last_series = shape->series_index;
       } else {
         p.Fail("last is a series letter (A, D, E, B, C, F, T) or none");
       }

@@ -58,14 +58,6 @@ void WriteValue(Ui& ui, int code, std::string_view text, bool padded) {
                       ui.Attr(Colour::kEmphasis));
 }
 
-// Entry k of the roster name table as a 30-character name: the blank between the
-// surname (1-15) and the first name (17-31) dropped.
-std::string RosterEntryName(const std::string& entry) {
-  std::string padded = entry;
-  if (padded.size() < 31) padded.resize(31, ' ');
-  return padded.substr(0, 15) + padded.substr(16, 15);
-}
-
 }  // namespace
 
 void EditCriteria(const CriteriaContext& context) {
@@ -104,7 +96,7 @@ void EditCriterion(const CriteriaContext& context, int code) {
     case 2: {
       const int k = PickName(context);
       if (k != 0 && static_cast<std::size_t>(k) <= roster_names.size()) {
-        selection.chosen_name = RosterEntryName(roster_names[static_cast<std::size_t>(k - 1)]);
+        selection.chosen_name = NameOfRosterEntry(roster_names[static_cast<std::size_t>(k - 1)]);
       }
       shown = ChosenNameText(selection);
       break;

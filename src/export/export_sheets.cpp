@@ -51,9 +51,8 @@ Sheet StudentsSheet(const StudentData& data) {
     row.push_back(SheetCell::Whole(s.school_level));
     row.push_back(SheetCell::Whole(s.plan + 1));  // counted from 0, shown from 1
     row.push_back(SheetCell::Whole(s.half_plan));
-    row.push_back(SheetCell::Text(s.last_series == 0 || s.last_series > 7
-                                      ? std::string("aucune")
-                                      : std::string(1, "ADEBCFT"[s.last_series - 1])));
+    const std::optional<char> last = LastSeriesLetter(s);
+    row.push_back(SheetCell::Text(last ? std::string(1, *last) : std::string("aucune")));
     for (const SeriesEntry& entry : kSeriesCatalogue) {
       row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
     }

@@ -25,11 +25,6 @@ WindowHandle OpenListArea(Ui& ui) {
   return OpenWindow(ui, DialogLayout(ui, {10, 9, 43, 21}, false), OutOfMemoryMessage());
 }
 
-// Surname, a blank, first name, each still padded to 15.
-std::string RosterEntry(const std::string& name) {
-  return name.substr(0, 15) + ' ' + name.substr(15, 15);
-}
-
 constexpr std::string_view kDiskPromptLines[] = {
     "Une touche ou un clic : lire la disquette qui est dans le lecteur.",
     "Échap : terminer la saisie.",

@@ -7,28 +7,11 @@ namespace taviro {
 
 namespace {
 
-// The letters in series index order: index 1 is 'A', index 7 is 'T'.
-constexpr std::string_view kIndexOrder = "ADEBCFT";
-
-constexpr char Letter(Series series) {
-  switch (series) {
-    case Series::kT:
-      return 'T';
-    case Series::kA:
-      return 'A';
-    case Series::kB:
-      return 'B';
-    case Series::kC:
-      return 'C';
-    case Series::kD:
-      return 'D';
-    case Series::kE:
-      return 'E';
-    case Series::kF:
-      return 'F';
-  }
-  return '?';
-}
+// The series in series index order: index 1 is A, index 7 is T.
+constexpr Series kIndexOrder[] = {Series::kA, Series::kD, Series::kE, Series::kB,
+                                  Series::kC, Series::kF, Series::kT};
+// The letters in the order of Series.
+constexpr std::string_view kLetters = "TABCDEF";
 
 // Drops trailing characters of code 32 or less (blanks, NULs and other control bytes);
 // bytes above 127 are letters of code page 850 and stay.
@@ -41,11 +24,21 @@ std::string TrimTrailingControls(std::string_view text) {
 }  // namespace
 
 int SeriesIndex(Series series) {
-  return static_cast<int>(kIndexOrder.find(Letter(series))) + 1;
+  for (std::size_t i = 0; i < std::size(kIndexOrder); ++i) {
+    if (kIndexOrder[i] == series) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::optional<Series> SeriesOfIndex(int series_index) {
+  if (series_index < 1 || series_index > static_cast<int>(std::size(kIndexOrder))) {
+    return std::nullopt;
+  }
+  return kIndexOrder[static_cast<std::size_t>(series_index - 1)];
 }
 
 char SeriesLetter(Series series) {
-  return Letter(series);
+  return kLetters[Slot(series)];
 }
 
 std::size_t Student::Sessions(Series series) const {
@@ -80,7 +73,14 @@ int SessionCount(int series_index, int plan, int half_plan, int last_series) {
 }
 
 int TestsDone(const Student& student) {
-  return SessionCount(7, student.plan, student.half_plan, student.last_series);
+  return SessionCount(SeriesIndex(Series::kT), student.plan, student.half_plan,
+                      student.last_series);
+}
+
+std::optional<char> LastSeriesLetter(const Student& student) {
+  const std::optional<Series> last = SeriesOfIndex(student.last_series);
+  if (!last) return std::nullopt;
+  return SeriesLetter(*last);
 }
 
 std::string Surname(const std::string& name) {
@@ -94,6 +94,16 @@ std::string FirstName(const std::string& name) {
 
 std::string DisplayName(const std::string& name) {
   return Surname(name) + ' ' + FirstName(name);
+}
+
+std::string RosterEntry(const std::string& name) {
+  return name.substr(0, 15) + ' ' + name.substr(15, 15);
+}
+
+std::string NameOfRosterEntry(const std::string& entry) {
+  std::string padded = entry;
+  if (padded.size() < 31) padded.resize(31, ' ');
+  return padded.substr(0, 15) + padded.substr(16, 15);
 }
 
 std::uint16_t WeightedEfficiency(std::uint16_t efficiency, std::uint8_t weighting) {

@@ -11,14 +11,16 @@
 namespace taviro {
 
 // The series in the order the reports use them. The series index of the result files
-// is another order ("ADEBCFT"): see SeriesIndex.
+// is another order (A, D, E, B, C, F, T): see SeriesIndex.
 enum class Series { kT, kA, kB, kC, kD, kE, kF };
 inline constexpr std::array<Series, 7> kAllSeries{Series::kT, Series::kA, Series::kB, Series::kC,
                                                   Series::kD, Series::kE, Series::kF};
 inline constexpr int kSeriesCount = 7;
 
-// Position of the series in "ADEBCFT" (1 to 7).
+// The series' series index (1 to 7).
 int SeriesIndex(Series series);
+// The series of a series index, or none (0: no series; beyond 7: not one).
+std::optional<Series> SeriesOfIndex(int series_index);
 char SeriesLetter(Series series);
 inline std::size_t Slot(Series series) {
   return static_cast<std::size_t>(series);
@@ -107,7 +109,7 @@ struct Student {
 };
 
 // The student list in load order, and the roster name table (31-byte entries:
-// surname, a blank, first name), sorted after loading.
+// surname, a blank, first name: RosterEntry), sorted after loading.
 struct StudentData {
   std::vector<Student> students;
   std::vector<std::string> roster_names;
@@ -118,12 +120,20 @@ struct StudentData {
 // Sessions of a series the student has done (series index 1 to 7); below 1 = none.
 int SessionCount(int series_index, int plan, int half_plan, int last_series);
 int TestsDone(const Student& student);
+// The letter of the series the student did last, or none.
+std::optional<char> LastSeriesLetter(const Student& student);
 // Characters 1 to 15 and 16 to 30 of a name, without trailing characters of code 32 or
 // less.
 std::string Surname(const std::string& name);
 std::string FirstName(const std::string& name);
 // Surname, one blank, first name.
 std::string DisplayName(const std::string& name);
+// The roster name table's entry of a name: the surname and the first name, each still
+// padded to 15, a blank between them.
+std::string RosterEntry(const std::string& name);
+// The 30-byte name of a roster entry: the blank between the surname (1-15) and the first
+// name (17-31) dropped.
+std::string NameOfRosterEntry(const std::string& entry);
 // Weighted efficiency of a series T session from its efficiency and weighting byte.
 std::uint16_t WeightedEfficiency(std::uint16_t efficiency, std::uint8_t weighting);
 // Empties the model.

@@ -93,10 +93,8 @@ void StudentCard(App& app) {
   w.Label(16, 4, "Plan.demi-plan  :");
   w.Value(16, 22, PlanText(*s));
   w.Label(17, 4, "Dernière série  :");
-  w.Value(17, 22,
-          s->last_series == 0 || s->last_series > 7
-              ? std::string("aucune")
-              : std::string(1, "ADEBCFT"[s->last_series - 1]));
+  const std::optional<char> last = LastSeriesLetter(*s);
+  w.Value(17, 22, last ? std::string(1, *last) : std::string("aucune"));
   w.Label(18, 4, "Tolérance orthographique série E :");
   w.Value(18, 39, s->spelling_tolerance ? "OUI" : "NON");
   Pager(app);

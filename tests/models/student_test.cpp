@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "codepage/cp850.hpp"
@@ -21,6 +22,26 @@ TEST(SeriesIndexTest, FollowsTheLetterString) {
   EXPECT_EQ(SeriesIndex(Series::kA), 1);
   EXPECT_EQ(SeriesIndex(Series::kB), 4);
   EXPECT_EQ(SeriesIndex(Series::kT), 7);
+}
+
+// The card and the export show the last series by its letter; 0 is none, and so is a
+// byte past the seven series.
+TEST(SeriesIndexTest, TheLastSeriesLetter) {
+  const std::string order = "ADEBCFT";
+  Student s;
+  for (int index = 0; index <= 9; ++index) {
+    s.last_series = static_cast<std::uint8_t>(index);
+    const std::optional<char> letter = LastSeriesLetter(s);
+    if (index >= 1 && index <= 7) {
+      EXPECT_EQ(letter, order[static_cast<std::size_t>(index - 1)]) << index;
+      EXPECT_EQ(SeriesIndex(*SeriesOfIndex(index)), index);
+    } else {
+      EXPECT_EQ(letter, std::nullopt) << index;
+      EXPECT_EQ(SeriesOfIndex(index), std::nullopt) << index;
+    }
+  }
+  s.last_series = 255;
+  EXPECT_EQ(LastSeriesLetter(s), std::nullopt);
 }
 
 struct ProgressCase {
@@ -101,6 +122,19 @@ TEST(DisplayNameTest, Table) {
     ASSERT_EQ(c.name.size(), 30u);
     EXPECT_EQ(DisplayName(c.name), c.expected);
   }
+}
+
+// The loading writes the roster name table's entries; the name pick reads a name back
+// from the entry picked.
+TEST(RosterEntryTest, HoldsTheNameWithABlankAndGivesItBack) {
+  const std::string name = Cp("de la Tour     Marie-Ève      ");
+  ASSERT_EQ(name.size(), 30u);
+  const std::string entry = RosterEntry(name);
+  EXPECT_EQ(entry, Cp("de la Tour      Marie-Ève      "));
+  EXPECT_EQ(entry.size(), 31u);
+  EXPECT_EQ(NameOfRosterEntry(entry), name);
+  // An entry cut short reads as a name padded with blanks.
+  EXPECT_EQ(NameOfRosterEntry("Martin"), "Martin" + std::string(24, ' '));
 }
 
 TEST(DisplayNameTest, KeepsTrailingAccentedLetters) {
