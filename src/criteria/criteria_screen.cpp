@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "codepage/cp850.hpp"
 #include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
+#include "models/criteria.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
 #include "textui/menu.hpp"
@@ -18,9 +20,20 @@ namespace taviro {
 
 namespace {
 
-// The value column beside the criteria menu: item code n is on row n + 2.
-constexpr int kValueCol = 39;
+// The criteria menu; each criterion's value stands on its item's row, two columns
+// right of the menu's box, and what reads a new value opens one row below the item.
+constexpr int kMenuLeft = 12;
+constexpr int kMenuTop = 2;
 constexpr int kValueWidth = 31;
+constexpr int kChoiceLeft = 29;  // the sex menu and the value-or-interval menu
+constexpr int kNamePickLeft = 26;
+constexpr int kNamePickRight = 60;
+constexpr int kNamePickRows = 10;  // frame included
+constexpr int kIntervalLeft = 49;  // the window of the bounds
+
+// The value-or-interval menu's items.
+enum class RangeChoice { kValue = 1, kInterval = 2 };
+constexpr std::string_view kRangeChoices[] = {"Valeur simple", "Intervalle"};
 
 std::string OuiNon(bool on) {
   return on ? "OUI" : "NON";
@@ -30,174 +43,189 @@ std::string ChosenNameText(const Selection& selection) {
   return selection.chosen_name.empty() ? Cp("indéfini") : DisplayName(selection.chosen_name);
 }
 
-std::string SexText(const Selection& selection) {
-  return SexLabel(selection.sex);
+// The criterion's value beside its item; on entry every interval shows both bounds,
+// equal or not, and after a change a single value alone.
+std::string ValueText(const Criterion& criterion, const Selection& selection, bool on_entry) {
+  switch (criterion.kind) {
+    case CriterionKind::kSwitch:
+      return OuiNon(selection.*criterion.switch_on);
+    case CriterionKind::kName:
+      return ChosenNameText(selection);
+    case CriterionKind::kSex:
+      return SexLabel(selection.sex);
+    case CriterionKind::kInterval: {
+      const Range& range = selection.*criterion.interval.range;
+      return on_entry ? BoundsText(range, criterion.interval)
+                      : RangeText(range, criterion.interval);
+    }
+  }
+  return {};
 }
 
-std::string Bounds(int lo, int hi) {
-  return std::to_string(lo) + ".." + std::to_string(hi);
+int ItemRow(const CriteriaContext& context, const Criterion& criterion) {
+  return context.criteria_menu.ItemRow(ItemOfCriterion(criterion));
 }
 
-constexpr IntervalCriterion kYearCriterion{5, kBirthYearBase, kBirthYearBase + 255, kBirthYearBase,
-                                           4};
-constexpr IntervalCriterion kCspCriterion{6, 1, 9, 0, 2};
-constexpr IntervalCriterion kLevelCriterion{7, 1, 5, 0, 2};
-
-// Both bounds, as typed.
-std::string BoundsText(const Range& range, const IntervalCriterion& criterion) {
-  return Bounds(range.lo + criterion.offset, range.hi + criterion.offset);
-}
-
-std::string RangeText(const Range& range, const IntervalCriterion& criterion) {
-  return range.lo == range.hi ? std::to_string(range.lo + criterion.offset)
-                              : BoundsText(range, criterion);
-}
-
-void WriteValue(Ui& ui, int code, std::string_view text, bool padded) {
-  ui.screen.FastWrite(padded ? PadRight(text, kValueWidth) : std::string(text), code + 2, kValueCol,
+void WriteValue(const CriteriaContext& context, const Criterion& criterion, bool padded) {
+  Ui& ui = context.ui;
+  const std::string text = ValueText(criterion, context.selection, !padded);
+  const int col = context.criteria_menu.LevelBox(0).right + 2;
+  ui.screen.FastWrite(padded ? PadRight(text, kValueWidth) : text, ItemRow(context, criterion), col,
                       ui.Attr(Colour::kEmphasis));
 }
 
-}  // namespace
-
-void EditCriteria(const CriteriaContext& context) {
-  Ui& ui = context.ui;
-  const Selection& selection = context.selection;
-
-  // On entry every interval shows both bounds, equal or not.
-  WriteValue(ui, 1, OuiNon(selection.individual_switch), false);
-  WriteValue(ui, 2, ChosenNameText(selection), false);
-  WriteValue(ui, 3, OuiNon(selection.sample_switch), false);
-  WriteValue(ui, 4, SexText(selection), false);
-  WriteValue(ui, 5, BoundsText(selection.year, kYearCriterion), false);
-  WriteValue(ui, 6, BoundsText(selection.csp, kCspCriterion), false);
-  WriteValue(ui, 7, BoundsText(selection.level, kLevelCriterion), false);
-
-  for (;;) {
-    const HelpScope help(ui, MenuHelp());
-    const MenuResult choice = context.criteria_menu.Choose(ui);
-    if (choice.key == key::kEsc) break;
-    if (choice.key == key::kEnter) EditCriterion(context, choice.code);
-  }
-  context.criteria_menu.Erase(ui, false);
-  ui.screen.Clear();
+// A choice in one of the criteria's own menus, opened one row below the item.
+MenuResult ChooseBelow(const CriteriaContext& context, Menu& menu, int item_row) {
+  menu.MoveBox(kChoiceLeft, item_row + 1);
+  const HelpScope help(context.ui, MenuHelp());
+  return menu.Choose(context.ui);
 }
 
-void EditCriterion(const CriteriaContext& context, int code) {
-  Ui& ui = context.ui;
-  Selection& selection = context.selection;
-  const std::vector<std::string>& roster_names = context.data.roster_names;
-  std::string shown;
-  switch (code) {
-    case 1:
-      selection.individual_switch = !selection.individual_switch;
-      shown = OuiNon(selection.individual_switch);
-      break;
-    case 2: {
-      const int k = PickName(context);
-      if (k != 0 && static_cast<std::size_t>(k) <= roster_names.size()) {
-        selection.chosen_name = NameOfRosterEntry(roster_names[static_cast<std::size_t>(k - 1)]);
-      }
-      shown = ChosenNameText(selection);
-      break;
-    }
-    case 3:
-      selection.sample_switch = !selection.sample_switch;
-      shown = OuiNon(selection.sample_switch);
-      break;
-    case 4: {
-      const HelpScope help(ui, MenuHelp());
-      const MenuResult choice = context.sex_menu.Choose(ui);
-      if (choice.key == key::kEnter && choice.code >= 1 && choice.code <= 3) {
-        selection.sex = SexOfItem(choice.code);
-      }
-      context.sex_menu.Erase(ui, false);
-      shown = SexText(selection);
-      break;
-    }
-    case 5:
-      shown = EditRange(context, selection.year, kYearCriterion);
-      break;
-    case 6:
-      shown = EditRange(context, selection.csp, kCspCriterion);
-      break;
-    case 7:
-      shown = EditRange(context, selection.level, kLevelCriterion);
-      break;
-    default:
-      return;
-  }
-  WriteValue(ui, code, shown, true);
-}
-
-std::string EditRange(const CriteriaContext& context, Range& range,
-                      const IntervalCriterion& criterion) {
-  Ui& ui = context.ui;
-  Menu& menu = context.value_or_interval_menu;
-  const int base_row = criterion.base_row;
-  const int highest = criterion.highest;
-  const int offset = criterion.offset;
-  menu.MoveBox(29, base_row + 3);
-  const MenuResult choice = [&] {
-    const HelpScope help(ui, MenuHelp());
-    return menu.Choose(ui);
-  }();
-  if (choice.key == key::kEnter && (choice.code == 1 || choice.code == 2)) {
-    // The prompts take columns 51 to 69; the field, one blank and the frame follow.
-    const int right = 71 + criterion.digits;
-    const WindowLayout layout = DialogLayout(ui, {49, base_row + 3, right, base_row + 5}, false);
-    const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
-    auto frame = [&](int lo) {
-      ui.screen.DrawFrame(layout.rect, ui.frame, ui.Attr(Colour::kFrame),
-                          " " + Bounds(lo, highest) + " ", ui.Attr(Colour::kTitle));
-    };
-    frame(criterion.lowest);
-
-    auto field = [&](const char* prompt) {
-      return NumberField{Cp(prompt),       base_row + 4,           51,
-                         criterion.digits, ui.Attr(Colour::kText), ui.Attr(Colour::kEmphasis)};
-    };
-    auto stored = [&](long typed) { return static_cast<std::uint8_t>(typed - offset); };
-    const HelpScope number_help(ui, NumberHelp());
-    if (choice.code == 1) {
-      const ReadResult<long> value = ReadInteger(ui, field("Nouvelle valeur : "), criterion.lowest,
-                                                 highest, range.lo + offset);
-      if (!value.escaped) {
-        range.lo = stored(value.value);
-        range.hi = range.lo;
-      }
-    } else {
-      const ReadResult<long> lower = ReadInteger(ui, field("Borne inférieure : "), criterion.lowest,
-                                                 highest, range.lo + offset);
-      if (!lower.escaped) {
-        range.lo = stored(lower.value);
-        frame(range.lo + offset);
-        // Once the lower bound is taken, Esc cannot leave the upper one unset.
-        const HelpScope upper_help(ui, UpperBoundHelp());
-        ReadResult<long> upper;
-        do {
-          upper = ReadInteger(ui, field("Borne supérieure : "), range.lo + offset, highest,
-                              range.hi + offset);
-        } while (upper.escaped);
-        range.hi = stored(upper.value);
-      }
-    }
-    CloseWindow(ui, window);
-  }
-  const std::string shown = RangeText(range, criterion);
-  menu.Erase(ui, false);
-  return shown;
-}
-
-int PickName(const CriteriaContext& context) {
+// Roster name table entry number (1-based), or 0.
+int PickName(const CriteriaContext& context, int item_row) {
   Ui& ui = context.ui;
   const StudentData& data = context.data;
   const std::size_t count = std::min(data.count(), data.roster_names.size());
   if (count == 0) return 0;
+  const Rect rect{kNamePickLeft, item_row + 1, kNamePickRight, item_row + kNamePickRows};
   const HelpScope help(ui, NameListHelp());
-  const PickResult result = Pick(ui, NamePick(ui, data.roster_names, count, {26, 5, 60, 14}), 1);
+  const PickResult result = Pick(ui, NamePick(ui, data.roster_names, count, rect), 1);
   if (!result.made) FatalStop(ui, OutOfMemoryMessage());
   return result.by_enter ? result.current : 0;
+}
+
+void PickChosenName(const CriteriaContext& context, int item_row) {
+  const std::vector<std::string>& roster_names = context.data.roster_names;
+  const int k = PickName(context, item_row);
+  if (k != 0 && static_cast<std::size_t>(k) <= roster_names.size()) {
+    context.selection.chosen_name =
+        NameOfRosterEntry(roster_names[static_cast<std::size_t>(k - 1)]);
+  }
+}
+
+void ChooseSex(const CriteriaContext& context, int item_row) {
+  const MenuResult choice = ChooseBelow(context, context.sex_menu, item_row);
+  if (choice.key == key::kEnter && choice.code >= 1 &&
+      choice.code <= static_cast<int>(std::size(kSexChoices))) {
+    context.selection.sex = SexOfItem(choice.code);
+  }
+  context.sex_menu.Erase(context.ui, false);
+}
+
+// Reads a single value, or both bounds, in a window below the item whose frame shows the
+// bounds allowed.
+void ReadBounds(const CriteriaContext& context, const IntervalCriterion& criterion, int item_row,
+                RangeChoice choice) {
+  Ui& ui = context.ui;
+  Range& range = context.selection.*criterion.range;
+  const int offset = criterion.offset;
+  const int highest = criterion.highest;
+  // The prompts take columns 51 to 69; the field, one blank and the frame follow.
+  const int right = 71 + criterion.digits;
+  const WindowLayout layout =
+      DialogLayout(ui, {kIntervalLeft, item_row + 1, right, item_row + 3}, false);
+  const WindowHandle window = OpenWindow(ui, layout, OutOfMemoryMessageDialog());
+  auto frame = [&](int lo) {
+    ui.screen.DrawFrame(layout.rect, ui.frame, ui.Attr(Colour::kFrame),
+                        " " + std::to_string(lo) + ".." + std::to_string(highest) + " ",
+                        ui.Attr(Colour::kTitle));
+  };
+  frame(criterion.lowest);
+
+  auto field = [&](const char* prompt) {
+    return NumberField{Cp(prompt),       item_row + 2,           kIntervalLeft + 2,
+                       criterion.digits, ui.Attr(Colour::kText), ui.Attr(Colour::kEmphasis)};
+  };
+  const HelpScope number_help(ui, NumberHelp());
+  if (choice == RangeChoice::kValue) {
+    const ReadResult<long> value =
+        ReadInteger(ui, field("Nouvelle valeur : "), criterion.lowest, highest, range.lo + offset);
+    if (!value.escaped) range.lo = range.hi = StoredBound(criterion, value.value);
+  } else {
+    const ReadResult<long> lower =
+        ReadInteger(ui, field("Borne inférieure : "), criterion.lowest, highest, range.lo + offset);
+    if (!lower.escaped) {
+      range.lo = StoredBound(criterion, lower.value);
+      frame(range.lo + offset);
+      // Once the lower bound is taken, Esc cannot leave the upper one unset.
+      const HelpScope upper_help(ui, UpperBoundHelp());
+      ReadResult<long> upper;
+      do {
+        upper = ReadInteger(ui, field("Borne supérieure : "), range.lo + offset, highest,
+                            range.hi + offset);
+      } while (upper.escaped);
+      range.hi = StoredBound(criterion, upper.value);
+    }
+  }
+  CloseWindow(ui, window);
+}
+
+void EditRange(const CriteriaContext& context, const IntervalCriterion& criterion, int item_row) {
+  Menu& menu = context.value_or_interval_menu;
+  const MenuResult choice = ChooseBelow(context, menu, item_row);
+  if (choice.key == key::kEnter && (choice.code == static_cast<int>(RangeChoice::kValue) ||
+                                    choice.code == static_cast<int>(RangeChoice::kInterval))) {
+    ReadBounds(context, criterion, item_row, static_cast<RangeChoice>(choice.code));
+  }
+  menu.Erase(context.ui, false);
+}
+
+// Reads a new value of the criterion, as its kind reads it, and shows it.
+void EditCriterion(const CriteriaContext& context, const Criterion& criterion) {
+  const int row = ItemRow(context, criterion);
+  switch (criterion.kind) {
+    case CriterionKind::kSwitch:
+      context.selection.*criterion.switch_on = !(context.selection.*criterion.switch_on);
+      break;
+    case CriterionKind::kName:
+      PickChosenName(context, row);
+      break;
+    case CriterionKind::kSex:
+      ChooseSex(context, row);
+      break;
+    case CriterionKind::kInterval:
+      EditRange(context, criterion.interval, row);
+      break;
+  }
+  WriteValue(context, criterion, true);
+}
+
+}  // namespace
+
+void BuildCriteriaMenus(const CriteriaMenus& menus, const MenuColours& colours) {
+  std::vector<std::string_view> texts;
+  for (const Criterion& criterion : kCriteria) texts.push_back(criterion.text);
+  menus.criteria = Menu({}, colours);
+  BuildListMenu(menus.criteria, {kMenuLeft, kMenuTop, 0, texts, 0});
+
+  // Where they first open: below the items they read.
+  auto row_below = [&](CriterionKind kind) {
+    for (const Criterion& criterion : kCriteria) {
+      if (criterion.kind == kind) return menus.criteria.ItemRow(ItemOfCriterion(criterion)) + 1;
+    }
+    return kMenuTop;
+  };
+  std::vector<std::string_view> sexes;
+  for (const SexChoice& choice : kSexChoices) sexes.push_back(choice.menu_text);
+  menus.sex = Menu({}, colours);
+  BuildListMenu(menus.sex, {kChoiceLeft, row_below(CriterionKind::kSex), 0, sexes, 1});
+  menus.value_or_interval = Menu({}, colours);
+  BuildListMenu(menus.value_or_interval,
+                {kChoiceLeft, row_below(CriterionKind::kInterval), 0, kRangeChoices, 1});
+}
+
+void EditCriteria(const CriteriaContext& context) {
+  Ui& ui = context.ui;
+  for (const Criterion& criterion : kCriteria) WriteValue(context, criterion, false);
+  for (;;) {
+    const HelpScope help(ui, MenuHelp());
+    const MenuResult choice = context.criteria_menu.Choose(ui);
+    if (choice.key == key::kEsc) break;
+    const Criterion* criterion = CriterionOfItem(choice.code);
+    if (choice.key == key::kEnter && criterion != nullptr) EditCriterion(context, *criterion);
+  }
+  context.criteria_menu.Erase(ui, false);
+  ui.screen.Clear();
 }
 
 }  // namespace taviro

@@ -95,6 +95,17 @@ bool Ask(Ui& ui, const Question& question) {
   return answer;
 }
 
+void BuildListMenu(Menu& menu, const ListMenu& list) {
+  menu.OpenLevel(list.left, list.top, list.help_row, Orientation::kVertical, kMenuFrame);
+  for (std::size_t i = 0; i < list.texts.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    menu.AddItem(Cp(list.texts[i]), pos, list.select_pos, pos,
+                 i < list.helps.size() ? Cp(list.helps[i]) : "");
+  }
+  menu.CloseLevel();
+  menu.Reset();
+}
+
 PickRequest NamePick(const Ui& ui, const std::vector<std::string>& names, std::size_t count,
                      Rect rect, std::string header) {
   PickRequest request;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "models/catalogue.hpp"
+#include "models/criteria.hpp"
 
 namespace taviro {
 
@@ -29,13 +30,6 @@ void AddSeries(std::vector<SessionTotal>& totals, const Student& student, const 
 }
 
 }  // namespace
-
-bool MatchesCriteria(const Selection& selection, const Student& student) {
-  return (selection.sex == kAnySex || selection.sex == student.sex) &&
-         selection.year.lo <= student.birth_year && student.birth_year <= selection.year.hi &&
-         selection.csp.lo <= student.csp && student.csp <= selection.csp.hi &&
-         selection.level.lo <= student.school_level && student.school_level <= selection.level.hi;
-}
 
 void AddToSample(Selection& selection, const Student& student, const Student* individual) {
   const int f = selection.filter;

@@ -1,4 +1,5 @@
-// Sample building: criteria, the advancement filter window and the session totals.
+// Sample building: the students the criteria (models/criteria) and the advancement
+// filter admit, and their session totals.
 #pragma once
 
 // A pure model: the students and the selection, nothing of the screen.
@@ -7,7 +8,6 @@
 
 namespace taviro {
 
-bool MatchesCriteria(const Selection& selection, const Student& student);
 // Admits the student when the filter lets him in and adds his sessions to the totals.
 void AddToSample(Selection& selection, const Student& student, const Student* individual);
 // Empties the sample and rebuilds it from the student list.

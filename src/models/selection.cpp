@@ -5,25 +5,15 @@
 namespace taviro {
 
 char SexOfItem(int item) {
-  switch (item) {
-    case 1:
-      return 'M';
-    case 2:
-      return 'F';
-    default:
-      return kAnySex;
-  }
+  if (item < 1 || item > static_cast<int>(std::size(kSexChoices))) return kAnySex;
+  return kSexChoices[static_cast<std::size_t>(item - 1)].sex;
 }
 
 std::string SexLabel(char sex) {
-  switch (sex) {
-    case 'M':
-      return Cp("masculin   ");
-    case 'F':
-      return Cp("féminin    ");
-    default:
-      return Cp("indifférent");
+  for (const SexChoice& choice : kSexChoices) {
+    if (choice.sex == sex) return Cp(choice.label);
   }
+  return SexLabel(kAnySex);
 }
 
 }  // namespace taviro

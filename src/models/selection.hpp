@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "models/student.hpp"
@@ -29,10 +30,23 @@ inline constexpr int kNoFilter = 14;
 
 // The sex criterion: 'M', 'F', or a blank for any.
 inline constexpr char kAnySex = ' ';
-// The sex of item 1 to 3 of the sex menu (Masculin, Féminin, Indifférent).
+
+// The choices of the sex menu, in its order: its item, the criterion, and how the
+// criterion is shown (11 characters).
+struct SexChoice {
+  std::string_view menu_text;  // UTF-8
+  char sex;
+  std::string_view label;  // UTF-8
+};
+inline constexpr SexChoice kSexChoices[] = {
+    {"Masculin", 'M', "masculin   "},
+    {"Féminin", 'F', "féminin    "},
+    {"Indifférent", kAnySex, "indifférent"},
+};
+// The sex of item 1 to 3 of the sex menu; any other item: any.
 char SexOfItem(int item);
-// How the criterion is shown, 11 CP850 characters: "masculin   ", "féminin    ",
-// "indifférent".
+// How the criterion is shown (CP850): "masculin   ", "féminin    ", "indifférent"; a
+// byte that is no choice's shows as any.
 std::string SexLabel(char sex);
 
 struct Selection {

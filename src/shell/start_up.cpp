@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "criteria/criteria_screen.hpp"
 #include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
@@ -25,19 +26,6 @@ constexpr const char* kBanner[] = {
 };
 
 constexpr int kHelpRow = 25;
-
-// A secondary menu: one vertical level, codes equal to the display positions.
-void BuildSecondaryMenu(Menu& menu, int left, int top, int help_row,
-                        const std::vector<std::string_view>& texts, int select_pos,
-                        const std::vector<std::string_view>& helps = {}) {
-  menu.OpenLevel(left, top, help_row, Orientation::kVertical, kMenuFrame);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int pos = static_cast<int>(i) + 1;
-    menu.AddItem(Cp(texts[i]), pos, select_pos, pos, i < helps.size() ? Cp(helps[i]) : "");
-  }
-  menu.CloseLevel();
-  menu.Reset();
-}
 
 // The measure menu: one item per measure of the catalogue, its key the measure number.
 std::vector<std::string_view> MeasureMenuTexts() {
@@ -75,23 +63,22 @@ void BuildMenusAndState(App& app) {
   BuildMainMenu(app.menus.main);
 
   app.menus.series = Menu({}, colours);
-  BuildSecondaryMenu(
-      app.menus.series, 32, 9, kHelpRow,
-      {"Série T", "Série A", "Série B", "Série C", "Série D", "Série E", "Série F", "Fiches"}, 0,
-      {" Vitesse, compréhension, efficacité et efficacité pondérée.", " Vitesse et score.",
-       " Vitesse.", " Vitesse et nombre d'erreurs.", " Pourcentage.", " Score et % auteur.",
-       " Vitesse.", " Inscription et avancement de l'élève."});
+  constexpr std::string_view kSeriesTexts[] = {"Série T", "Série A", "Série B", "Série C",
+                                               "Série D", "Série E", "Série F", "Fiches"};
+  constexpr std::string_view kSeriesHelps[] = {
+      " Vitesse, compréhension, efficacité et efficacité pondérée.",
+      " Vitesse et score.",
+      " Vitesse.",
+      " Vitesse et nombre d'erreurs.",
+      " Pourcentage.",
+      " Score et % auteur.",
+      " Vitesse.",
+      " Inscription et avancement de l'élève."};
+  BuildListMenu(app.menus.series, {32, 9, kHelpRow, kSeriesTexts, 0, kSeriesHelps});
   app.menus.measure = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.measure, 32, 9, kHelpRow, MeasureMenuTexts(), 0);
-  app.menus.sex = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.sex, 29, 7, 0, {"Masculin", "Féminin", "Indifférent"}, 1);
-  app.menus.value_or_interval = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.value_or_interval, 29, 8, 0, {"Valeur simple", "Intervalle"}, 1);
-  app.menus.criteria = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.criteria, 12, 2, 0,
-                     {"Choix d'un individu", "Nom / Prénom", "Choix d'un échantillon", "Sexe",
-                      "Année de naissance", "CSP", "Niveau scolaire"},
-                     0);
+  const std::vector<std::string_view> measures = MeasureMenuTexts();
+  BuildListMenu(app.menus.measure, {32, 9, kHelpRow, measures, 0});
+  BuildCriteriaMenus({app.menus.criteria, app.menus.sex, app.menus.value_or_interval}, colours);
 
   app.printer = PrinterState{};
   ReadPrinterSettings(app.paths.imp_dat, app.printer);

@@ -113,6 +113,12 @@ Rect Menu::LevelBox(int level_index) const {
               level.top + height - 1 + 2 * border};
 }
 
+int Menu::ItemRow(int display_pos) const {
+  if (levels_.empty()) return 0;
+  const int border = levels_[0].frame ? 1 : 0;
+  return LevelBox(0).top + border + display_pos - 1;
+}
+
 void Menu::Draw(Ui& ui, int level_index) const {
   const Level& level = levels_[static_cast<std::size_t>(level_index)];
   Screen& screen = ui.screen;

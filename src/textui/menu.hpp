@@ -66,6 +66,8 @@ class Menu {
   int CurrentItem() const;
   // Outer box of a level on the screen (the bar's row for a horizontal level).
   Rect LevelBox(int level) const;
+  // The screen row of the top level's item at that display position (a vertical level).
+  int ItemRow(int display_pos) const;
 
  private:
   struct Item {

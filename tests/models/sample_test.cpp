@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/criteria.hpp"
 #include "support/student_fixture.hpp"
 
 namespace taviro {

@@ -34,7 +34,7 @@ TEST(MenuBarTest, ItemsStandAtTheirColumnsWithTheirSelectLetters) {
   const ScreenCells& bar = AtRead(t, 0);
   EXPECT_EQ(TextAt(bar, 1, 1, 80),
             "  Fichiers   Critères   Automatique   Résultats   Graphiques   Options   Liste  ");
-  // Fichiers is current: wholly in colour 5.
+  // Fichiers is current: wholly in the current item's colour.
   EXPECT_EQ(testing::AttrAt(bar, 1, 2), t.Attr(Colour::kCurrentItem));
   EXPECT_EQ(testing::AttrAt(bar, 1, 3), t.Attr(Colour::kCurrentItem));
   for (int col : {14, 25, 39, 51, 64, 74}) {
