@@ -6,6 +6,7 @@
 
 #include "codepage/cp850.hpp"
 #include "models/catalogue.hpp"
+#include "models/criteria.hpp"
 #include "models/sample.hpp"
 
 namespace taviro {
@@ -179,9 +180,10 @@ Selection SampleOfEveryone() {
   selection.sample_switch = true;
   selection.sex = kAnySex;
   constexpr std::uint8_t kWidest = std::numeric_limits<std::uint8_t>::max();
-  selection.year = {0, kWidest};
-  selection.csp = {0, kWidest};
-  selection.level = {0, kWidest};
+  for (const Criterion& criterion : kCriteria) {
+    if (criterion.kind == CriterionKind::kInterval)
+      selection.*criterion.interval.range = {0, kWidest};
+  }
   selection.filter = kNoFilter;
   return selection;
 }
