@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   }
   app.selection.sample_switch = true;
   BuildSample(app.selection, app.data);
-  for (std::size_t i = 1; i <= 8; ++i) app.automatic.tables[i] = true;
-  for (std::size_t m = 1; m <= kMeasureCount; ++m) app.automatic.histograms[m] = true;
+  app.automatic.tables.fill(true);
+  app.automatic.histograms.fill(true);
   app.automatic.any_table = app.automatic.any_histogram = true;
   app.ui.frame = kMenuFrame;
 

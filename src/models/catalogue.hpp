@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "models/student.hpp"
@@ -131,6 +132,12 @@ inline const MeasureEntry& MeasureOf(int number) {
 inline const Field& FieldOf(const MeasureEntry& measure) {
   return SeriesOf(measure.series).fields[measure.field];
 }
+
+// A measure's stable name, SERIES:NAME (UTF-8): its series' letter and its menu label
+// without the series ("T:vitesse", "T:eff.pond.", "C:erreurs").
+std::string MeasureName(const MeasureEntry& measure);
+// The number of the measure of that name, its letter in either case; 0 for none.
+int MeasureNumberOfName(std::string_view name);
 
 // The error categories of a series C block, in its order, named as the error page names
 // them.

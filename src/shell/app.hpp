@@ -24,6 +24,7 @@
 #include "report/printer_port.hpp"
 #include "report/printer_settings.hpp"
 #include "report/report_context.hpp"
+#include "shell/automatic_run.hpp"
 #include "shell/automatic_run_state.hpp"
 #include "textui/menu.hpp"
 #include "textui/ui.hpp"
@@ -36,15 +37,6 @@ struct Paths {
   std::string data_prefix = build::kDataPrefix;  // prefix of FICGEST.DAT and ELEVnn.DAT
   std::string command_processor = build::kCommandProcessor;
   std::string imp_dat = "IMP.DAT";
-};
-
-// The automatic run's choices: which reports it prints for every student.
-struct AutomaticChoices {
-  // 1 to 7 the tables of the series in report order (T, A, B, C, D, E, F); 8 the card.
-  std::array<bool, kSeriesCount + 2> tables{};
-  bool any_table = false;                            // one of the seven tables set
-  std::array<bool, kMeasureCount + 1> histograms{};  // measure numbers from 1
-  bool any_histogram = false;
 };
 
 struct Menus {

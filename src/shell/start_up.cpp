@@ -7,10 +7,12 @@
 #include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
+#include "histograms/measure_menu.hpp"
 #include "histograms/scale_table.hpp"
 #include "models/catalogue.hpp"
 #include "report/printer_settings.hpp"
 #include "shell/app.hpp"
+#include "shell/automatic_run.hpp"
 #include "shell/commands.hpp"
 #include "textui/fatal_stop.hpp"
 
@@ -24,15 +26,6 @@ constexpr const char* kBanner[] = {
     "#####   ##   ## ##   ## ####### ", "##  ##  ##   ##  ## ##  ##   ## ",
     "##   ## #######   ###   ##   ## ",
 };
-
-constexpr int kHelpRow = 25;
-
-// The measure menu: one item per measure of the catalogue, its key the measure number.
-std::vector<std::string_view> MeasureMenuTexts() {
-  std::vector<std::string_view> texts;
-  for (const MeasureEntry& measure : kMeasureCatalogue) texts.push_back(measure.menu_label);
-  return texts;
-}
 
 }  // namespace
 
@@ -62,22 +55,8 @@ void BuildMenusAndState(App& app) {
   app.menus.main = Menu({key::kF1}, colours);
   BuildMainMenu(app.menus.main);
 
-  app.menus.series = Menu({}, colours);
-  constexpr std::string_view kSeriesTexts[] = {"Série T", "Série A", "Série B", "Série C",
-                                               "Série D", "Série E", "Série F", "Fiches"};
-  constexpr std::string_view kSeriesHelps[] = {
-      " Vitesse, compréhension, efficacité et efficacité pondérée.",
-      " Vitesse et score.",
-      " Vitesse.",
-      " Vitesse et nombre d'erreurs.",
-      " Pourcentage.",
-      " Score et % auteur.",
-      " Vitesse.",
-      " Inscription et avancement de l'élève."};
-  BuildListMenu(app.menus.series, {32, 9, kHelpRow, kSeriesTexts, 0, kSeriesHelps});
-  app.menus.measure = Menu({}, colours);
-  const std::vector<std::string_view> measures = MeasureMenuTexts();
-  BuildListMenu(app.menus.measure, {32, 9, kHelpRow, measures, 0});
+  BuildTableChoiceMenu(app.menus.series, colours);
+  BuildMeasureMenu(app.menus.measure, colours);
   BuildCriteriaMenus({app.menus.criteria, app.menus.sex, app.menus.value_or_interval}, colours);
 
   app.printer = PrinterState{};

@@ -50,7 +50,7 @@ struct ChartsFixture : ::testing::Test {
 };
 
 struct MeasureCase {
-  int number;
+  const char* name;
   char letter;
   const char* title;
   int label_column;
@@ -69,26 +69,33 @@ TEST_F(ChartsFixture, EachMeasureTakesItsFieldSumFactorAndScale) {
   SetTotals(Series::kD, {{3, {300}}});
   SetTotals(Series::kE, {{3, {210, 5}}});
   SetTotals(Series::kF, {{3, {27}}});
-  for (int m = 1; m <= 10; ++m) t.app.scales[m] = {double(m), 1000.0 + m};
+  for (int m = 1; m <= kMeasureCount; ++m) t.app.scales[m] = {double(m), 1000.0 + m};
 
   const MeasureCase cases[] = {
-      {1, 'T', "vitesse", 13, 2500, 100, 2}, {2, 'T', "efficacité pondérée", 25, 123, 30, 2},
-      {3, 'A', "vitesse", 13, 9, 4, 1},      {4, 'A', "score", 11, 77, 50, 1},
-      {5, 'B', "vitesse", 13, 4100, 70, 1},  {6, 'C', "vitesse", 13, 8, 2, 1},
-      {7, 'C', "erreurs", 13, 3, 3, 1},      {8, 'D', "pourcentage", 17, 210, 100, 1},
-      {9, 'E', "score", 11, 66, 70, 1},      {10, 'F', "vitesse", 13, 14, 9, 1},
+      {"T:vitesse", 'T', "vitesse", 13, 2500, 100, 2},
+      {"T:eff.pond.", 'T', "efficacité pondérée", 25, 123, 30, 2},
+      {"A:vitesse", 'A', "vitesse", 13, 9, 4, 1},
+      {"A:score", 'A', "score", 11, 77, 50, 1},
+      {"B:vitesse", 'B', "vitesse", 13, 4100, 70, 1},
+      {"C:vitesse", 'C', "vitesse", 13, 8, 2, 1},
+      {"C:erreurs", 'C', "erreurs", 13, 3, 3, 1},
+      {"D:pourcentage", 'D', "pourcentage", 17, 210, 100, 1},
+      {"E:score", 'E', "score", 11, 66, 70, 1},
+      {"F:vitesse", 'F', "vitesse", 13, 14, 9, 1},
   };
   for (const MeasureCase& c : cases) {
-    const ChartRequest r = MakeChartRequest(t.app, c.number);
-    EXPECT_EQ(r.series_letter, c.letter) << c.number;
-    EXPECT_EQ(r.title, Cp(c.title)) << c.number;
-    EXPECT_EQ(LabelColumn(r), c.label_column) << c.number;
-    EXPECT_EQ(r.lower, c.number) << c.number;
-    EXPECT_EQ(r.upper, 1000 + c.number) << c.number;
-    EXPECT_EQ(r.individual, std::vector<double>{c.individual}) << c.number;
-    EXPECT_EQ(r.sample, std::vector<double>{c.sample}) << c.number;
-    EXPECT_EQ(r.half_plans_per_node, c.half_plans) << c.number;
-    EXPECT_EQ(r.individual_name, Cp("DUPONT Jean")) << c.number;
+    const int number = MeasureNumberOfName(c.name);
+    ASSERT_NE(number, 0) << c.name;
+    const ChartRequest r = MakeChartRequest(t.app, number);
+    EXPECT_EQ(r.series_letter, c.letter) << c.name;
+    EXPECT_EQ(r.title, Cp(c.title)) << c.name;
+    EXPECT_EQ(LabelColumn(r), c.label_column) << c.name;
+    EXPECT_EQ(r.lower, number) << c.name;
+    EXPECT_EQ(r.upper, 1000 + number) << c.name;
+    EXPECT_EQ(r.individual, std::vector<double>{c.individual}) << c.name;
+    EXPECT_EQ(r.sample, std::vector<double>{c.sample}) << c.name;
+    EXPECT_EQ(r.half_plans_per_node, c.half_plans) << c.name;
+    EXPECT_EQ(r.individual_name, Cp("DUPONT Jean")) << c.name;
     EXPECT_TRUE(r.sample_shown);
   }
 }

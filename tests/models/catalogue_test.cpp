@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,19 +57,43 @@ TEST(CatalogueTest, MeasuresNameRealFieldsAndUsableScales) {
 
 TEST(CatalogueTest, TheTenMeasuresChartTheirFields) {
   struct Case {
-    int number;
+    const char* name;
     double charted;  // session 1 of EveryField, times the shown factor
     unsigned half_plans;
   };
-  const Case cases[] = {{1, 2500, 2}, {2, 123, 2}, {3, 9, 1},   {4, 77, 1}, {5, 4100, 1},
-                        {6, 8, 1},    {7, 3, 1},   {8, 210, 1}, {9, 66, 1}, {10, 14, 1}};
+  const Case cases[] = {{"T:vitesse", 2500, 2}, {"T:eff.pond.", 123, 2},   {"A:vitesse", 9, 1},
+                        {"A:score", 77, 1},     {"B:vitesse", 4100, 1},    {"C:vitesse", 8, 1},
+                        {"C:erreurs", 3, 1},    {"D:pourcentage", 210, 1}, {"E:score", 66, 1},
+                        {"F:vitesse", 14, 1}};
   const Student student = EveryField();
   for (const Case& c : cases) {
-    const MeasureEntry& measure = MeasureOf(c.number);
+    const int number = MeasureNumberOfName(c.name);
+    ASSERT_NE(number, 0) << c.name;
+    const MeasureEntry& measure = MeasureOf(number);
     const Field& field = FieldOf(measure);
-    EXPECT_EQ(field.value(student, 0) * field.shown_factor, c.charted) << c.number;
-    EXPECT_EQ(measure.half_plans_per_node, c.half_plans) << c.number;
+    EXPECT_EQ(field.value(student, 0) * field.shown_factor, c.charted) << c.name;
+    EXPECT_EQ(measure.half_plans_per_node, c.half_plans) << c.name;
   }
+}
+
+// The command line names the measures: each name is its own, and reads back as its
+// number, whatever the case of its series' letter.
+TEST(CatalogueTest, EveryMeasureHasAStableNameOfItsOwn) {
+  std::set<std::string> names;
+  for (int number = 1; number <= kMeasureCount; ++number) {
+    const MeasureEntry& measure = MeasureOf(number);
+    const std::string name = MeasureName(measure);
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    EXPECT_EQ(name.substr(0, 2), std::string(1, SeriesLetter(measure.series)) + ":") << name;
+    EXPECT_GT(name.size(), 2u) << number;
+    EXPECT_EQ(MeasureNumberOfName(name), number) << name;
+    std::string lower = name;
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    EXPECT_EQ(MeasureNumberOfName(lower), number) << lower;
+  }
+  EXPECT_EQ(MeasureNumberOfName("T:"), 0);
+  EXPECT_EQ(MeasureNumberOfName("vitesse"), 0);
+  EXPECT_EQ(MeasureNumberOfName(""), 0);
 }
 
 TEST(CatalogueTest, ASeriesCBlockIsAListEvenWithoutSessions) {

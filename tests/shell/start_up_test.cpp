@@ -52,8 +52,8 @@ TEST(StartUpStateTest, DrawsTheMainWindowAndSetsTheStartValues) {
   EXPECT_EQ(app.selection.level, (Range{1, 5}));
   EXPECT_TRUE(app.printer.setup_pending);
   EXPECT_TRUE(app.printer.eject_toggle);
-  EXPECT_EQ(app.scales[1].upper, 60000);
-  EXPECT_EQ(app.scales[10].upper, 20);
+  EXPECT_EQ(app.scales[MeasureNumberOfName("T:vitesse")].upper, 60000);
+  EXPECT_EQ(app.scales[MeasureNumberOfName("F:vitesse")].upper, 20);
 }
 
 }  // namespace
