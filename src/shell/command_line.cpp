@@ -186,7 +186,8 @@ Affiche et imprime les résultats des élèves du cours de lecture KOVA.
 
 Options :
   -p, --printer=DEST  où vont les pages imprimées (par défaut : le fichier LPT1
-                      du dossier courant, au format raw)
+                      du dossier courant, au format )" +
+         std::string(DefaultPageFormat().word) + R"()
       --export=FICHIER
                       lit les DISQUEs sans ouvrir l'écran et écrit les
                       résultats de tous les élèves dans FICHIER : un classeur
@@ -208,10 +209,8 @@ TAVIRO demande chaque disquette.
          R"(
 DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande
 lancée par /bin/sh -c, une fois par impression. FORMAT est :
-  raw   les octets de l'imprimante, tels quels (par défaut) ;
-  text  les pages en texte UTF-8, un saut de page à chaque éjection ;
-  pdf   un document A4, deux pages d'écran par feuille.
-Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
+)" + PageFormatHelp() +
+         R"(Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
 --printer=text:pages.txt.
 
 Exemples :
