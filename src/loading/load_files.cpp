@@ -155,6 +155,43 @@ void ShowLoadingSummary(Ui& ui, const LoadingTally& summary, int students) {
   ui.Delay(1000);
 }
 
+// The disk in the drive, one after the other, until Esc at the prompt.
+void LoadPromptedDisks(const LoadContext& context) {
+  Ui& ui = context.ui;
+  LoadedFiles loaded;
+  KeyCode last_key = ' ';
+  while (last_key != key::kEsc) {
+    const WindowHandle prompt = OpenLoadingWindow(ui, 14);
+    ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2,
+                          ui.Attr(Colour::kMessage));
+    ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2,
+                          ui.Attr(Colour::kMessage));
+    {
+      const HelpScope help(ui, kDiskPromptHelp);
+      last_key = KeyWait(ui);
+    }
+    CloseWindow(ui, prompt);
+    if (last_key != key::kEsc) {
+      WriteStatus(ui, Cp(" Recherche du fichier de données..."));
+      FolderDisk drive(context.data_prefix, context.data_prefix);
+      drive.Open();  // an unreadable folder reads as a disk without its files
+      LoadDisk(context, drive, loaded, last_key);
+    }
+  }
+}
+
+// The named disks in order, with no prompt, then what they gave; Esc stops the loading.
+void LoadNamedDisks(const LoadContext& context) {
+  LoadedFiles loaded;
+  KeyCode last_key = ' ';
+  LoadingTally summary;
+  for (const std::unique_ptr<Disk>& disk : context.disks) {
+    LoadNamedDisk(context, *disk, loaded, last_key, summary);
+    if (last_key == key::kEsc) break;
+  }
+  ShowLoadingSummary(context.ui, summary, static_cast<int>(context.data.count()));
+}
+
 }  // namespace
 
 void SortRosterNames(std::vector<std::string>& names) {
@@ -189,36 +226,10 @@ bool LoadFiles(const LoadContext& context) {
   const WindowHandle list_area = OpenListArea(ui);
   WriteStatus(ui, "");
 
-  LoadedFiles loaded;
-  KeyCode last_key = ' ';
   if (context.disks.empty()) {
-    // The disk in the drive, one after the other, until Esc at the prompt.
-    while (last_key != key::kEsc) {
-      const WindowHandle prompt = OpenLoadingWindow(ui, 14);
-      ui.screen.WindowWrite(Cp("Mettez une disquette dans le lecteur <A>"), 1, 2,
-                            ui.Attr(Colour::kMessage));
-      ui.screen.WindowWrite(Cp("Appuyez sur une touche pour continuer..."), 2, 2,
-                            ui.Attr(Colour::kMessage));
-      {
-        const HelpScope help(ui, kDiskPromptHelp);
-        last_key = KeyWait(ui);
-      }
-      CloseWindow(ui, prompt);
-      if (last_key != key::kEsc) {
-        WriteStatus(ui, Cp(" Recherche du fichier de données..."));
-        FolderDisk drive(context.data_prefix, context.data_prefix);
-        drive.Open();  // an unreadable folder reads as a disk without its files
-        LoadDisk(context, drive, loaded, last_key);
-      }
-    }
+    LoadPromptedDisks(context);
   } else {
-    // The named disks in order, with no prompt; Esc stops the loading.
-    LoadingTally summary;
-    for (const std::unique_ptr<Disk>& disk : context.disks) {
-      LoadNamedDisk(context, *disk, loaded, last_key, summary);
-      if (last_key == key::kEsc) break;
-    }
-    ShowLoadingSummary(ui, summary, static_cast<int>(data.count()));
+    LoadNamedDisks(context);
   }
   WriteStatus(ui, "");
 
