@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <thread>
+#include <variant>
 
 #include "platform/processes/printer_signals.hpp"
 
@@ -123,20 +124,33 @@ bool ReadAvailable(int fd, const ChildRequest& request, std::vector<std::uint8_t
   }
 }
 
-}  // namespace
+// The child's environment: the one given, or the program's own, and the variables added.
+std::vector<std::string> EnvironmentOf(const ChildRequest& request) {
+  std::vector<std::string> env;
+  if (request.environment) {
+    env = *request.environment;
+  } else {
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  }
+  env.insert(env.end(), request.extra_env.begin(), request.extra_env.end());
+  return env;
+}
 
-ChildResult RunChild(const ChildRequest& request) {
-  ChildResult result;
-  if (request.argv.empty()) return result;
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
-  Descriptor read_end{pipe_fds[0]};
-  Descriptor write_end{pipe_fds[1]};
+// The strings as the exec functions take them, ended by a null pointer.
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
+// Starts the child with its standard output on `output_fd`, its standard input and error
+// on /dev/null, and the descriptors it is handed; its pid, or none.
+std::optional<pid_t> Spawn(const ChildRequest& request, int output_fd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, write_end.fd, 1);
+  posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // A descriptor given under its own number would keep its close-on-exec flag through
   // dup2: it goes through a copy.
@@ -149,21 +163,10 @@ ChildResult RunChild(const ChildRequest& request) {
     }
     posix_spawn_file_actions_adddup2(&actions, from, d.theirs);
   }
-
-  std::vector<std::string> env_strings;
-  if (request.environment) {
-    env_strings = *request.environment;
-  } else {
-    for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
-  }
-  env_strings.insert(env_strings.end(), request.extra_env.begin(), request.extra_env.end());
-  std::vector<char*> env;
-  for (std::string& e : env_strings) env.push_back(e.data());
-  env.push_back(nullptr);
+  std::vector<std::string> env_strings = EnvironmentOf(request);
+  std::vector<char*> env = Pointers(env_strings);
   std::vector<std::string> args = request.argv;
-  std::vector<char*> arg_ptrs;
-  for (std::string& a : args) arg_ptrs.push_back(a.data());
-  arg_ptrs.push_back(nullptr);
+  std::vector<char*> arg_ptrs = Pointers(args);
 
   pid_t pid = 0;
   // The printer signals may be ignored for the whole run: not in the child.
@@ -180,44 +183,72 @@ ChildResult RunChild(const ChildRequest& request) {
   for (const int copy : copies) {
     if (copy >= 0) ::close(copy);
   }
-  if (spawned != 0) return result;
-  write_end.Close();
-  result.started = true;
+  if (spawned != 0) return std::nullopt;
+  return pid;
+}
 
-  ::fcntl(read_end.fd, F_SETFL, ::fcntl(read_end.fd, F_GETFL) | O_NONBLOCK);
-  Watch watch{request};
+// Reads the child's output until it ends, or until the child must be ended: why, then.
+std::optional<ChildEnd> ReadOutput(int fd, const ChildRequest& request, Watch& watch,
+                                   std::vector<std::uint8_t>& output) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   std::optional<ChildEnd> cut;
   bool open = true;
   while (open && !cut) {
-    pollfd p{read_end.fd, POLLIN, 0};
+    pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, watch.PollTimeout());
     if (ready < 0 && errno != EINTR) break;
-    if (ready > 0) open = ReadAvailable(read_end.fd, request, result.output);
-    if (request.end_at_max_output && result.output.size() >= request.max_output) {
+    if (ready > 0) open = ReadAvailable(fd, request, output);
+    if (request.end_at_max_output && output.size() >= request.max_output) {
       cut = ChildEnd::kOutputFull;
     }
     if (!cut) cut = watch.Verdict();
   }
-  // Its output has ended, but the child may not have: it is still watched.
-  while (!cut) {
+  return cut;
+}
+
+// A child whose output has ended, still watched: its status once it exits, or why it
+// must be ended.
+std::variant<int, ChildEnd> AwaitExit(pid_t pid, Watch& watch) {
+  for (;;) {
     if (!watch.Watched()) {
       int status = 0;
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
-      result.exit_status = StatusOf(status);
-      result.end = ChildEnd::kExited;
-      return result;
+      return StatusOf(status);
     }
-    if (const auto status = ReapWithin(pid, milliseconds(watch.PollTimeout()))) {
+    if (const auto status = ReapWithin(pid, milliseconds(watch.PollTimeout()))) return *status;
+    if (const auto cut = watch.Verdict()) return *cut;
+  }
+}
+
+}  // namespace
+
+ChildResult RunChild(const ChildRequest& request) {
+  ChildResult result;
+  if (request.argv.empty()) return result;
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
+  Descriptor read_end{pipe_fds[0]};
+  Descriptor write_end{pipe_fds[1]};
+  const std::optional<pid_t> pid = Spawn(request, write_end.fd);
+  if (!pid) return result;
+  write_end.Close();
+  result.started = true;
+
+  Watch watch{request};
+  std::optional<ChildEnd> cut = ReadOutput(read_end.fd, request, watch, result.output);
+  if (!cut) {
+    const std::variant<int, ChildEnd> ended = AwaitExit(*pid, watch);
+    if (const int* status = std::get_if<int>(&ended)) {
       result.exit_status = *status;
       result.end = ChildEnd::kExited;
       return result;
     }
-    cut = watch.Verdict();
+    cut = std::get<ChildEnd>(ended);
   }
   // A child still writing gets EPIPE (or SIGPIPE) at once.
   read_end.Close();
-  result.exit_status = EndChild(pid);
+  result.exit_status = EndChild(*pid);
   result.end = *cut;
   return result;
 }
