@@ -302,57 +302,93 @@ const std::vector<std::string> kShapeRows = {
     "                                                                               █",
 };
 
-TEST_F(PdfWriterTest, BoxLinesAndBlocksJoinFromCellToCell) {
-  const std::string path = Write({{PageOf(kShapeRows)}});
-  ASSERT_EQ(RunCommand({"pdftoppm", "-gray", "-r", "150", "-singlefile", path, dir_.File("sheet")})
-                .status,
-            0);
-  const GreyImage image = ReadPgm(dir_.File("sheet.pgm"));
-  ASSERT_GT(image.width, 0) << "unreadable PGM";
-  const CellGrid cells = FindCells(image);
-  // 80 columns and 25 rows of one page take most of the width and under half the height.
-  ASSERT_GT(cells.width * kScreenCols, image.width * 0.7);
-  ASSERT_LT(cells.height * kScreenRows, image.height * 0.5);
+// The page of kShapeRows drawn at 150 dpi, in cells: the box lines, blocks and shades as
+// they stand on the sheet.
+class PdfShapesTest : public PdfWriterTest {
+ protected:
+  void SetUp() override {
+    PdfWriterTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string path = Write({{PageOf(kShapeRows)}});
+    ASSERT_EQ(
+        RunCommand({"pdftoppm", "-gray", "-r", "150", "-singlefile", path, dir_.File("sheet")})
+            .status,
+        0);
+    image = ReadPgm(dir_.File("sheet.pgm"));
+    ASSERT_GT(image.width, 0) << "unreadable PGM";
+    cells = FindCells(image);
+    // 80 columns and 25 rows of one page take most of the width and under half the height.
+    ASSERT_GT(cells.width * kScreenCols, image.width * 0.7);
+    ASSERT_LT(cells.height * kScreenRows, image.height * 0.5);
+  }
 
-  // Every pixel column along a single line, from the centre of its first cell to the
-  // centre of its last, is dark near the line: no gap where two cells' strokes meet.
-  // Positions are in cells (3.5: the centre of the fourth).
   // Dark within two pixels across the line (never along it, which would bridge gaps).
-  const auto dark_across = [&](int x, int y, int step_x, int step_y) {
+  bool DarkAcross(int x, int y, int step_x, int step_y) const {
     for (int d = -2; d <= 2; ++d) {
       if (image.Dark(x + d * step_x, y + d * step_y)) return true;
     }
     return false;
-  };
-  const auto unbroken_across = [&](double row, double from_col, double to_col) {
+  }
+  // Positions are in cells (3.5: the centre of the fourth).
+  ::testing::AssertionResult UnbrokenAcross(double row, double from_col, double to_col) const {
     for (int x = cells.X(from_col); x <= cells.X(to_col); ++x) {
-      if (!dark_across(x, cells.Y(row), 0, 1)) {
+      if (!DarkAcross(x, cells.Y(row), 0, 1)) {
         return ::testing::AssertionFailure() << "gap in row " << row << " at pixel " << x;
       }
     }
     return ::testing::AssertionSuccess();
-  };
-  const auto unbroken_down = [&](double col, double from_row, double to_row) {
+  }
+  ::testing::AssertionResult UnbrokenDown(double col, double from_row, double to_row) const {
     for (int y = cells.Y(from_row); y <= cells.Y(to_row); ++y) {
-      if (!dark_across(cells.X(col), y, 1, 0)) {
+      if (!DarkAcross(cells.X(col), y, 1, 0)) {
         return ::testing::AssertionFailure() << "gap in column " << col << " at pixel " << y;
       }
     }
     return ::testing::AssertionSuccess();
-  };
-  EXPECT_TRUE(unbroken_across(3.5, 3.5, 42.5));   // ┌──┬──┐
-  EXPECT_TRUE(unbroken_across(5.5, 3.5, 42.5));   // ├──┼──┤
-  EXPECT_TRUE(unbroken_down(3.5, 3.5, 7.5));      // ┌ ├ └
-  EXPECT_TRUE(unbroken_down(22.5, 3.5, 7.5));     // ┬ ┼ ┴
-  EXPECT_TRUE(unbroken_down(0.5, 1.5, 14.5));     // the window's ╒ │ ╘
-  EXPECT_TRUE(unbroken_down(79.5, 1.5, 14.5));    // and ╕ │ ╛
-  EXPECT_TRUE(unbroken_down(60.5, 4.6, 7.9));     // a bar: ▄ on █ on █
-  EXPECT_TRUE(unbroken_across(7.5, 60.1, 67.9));  // ████████
+  }
+  std::vector<int> StrokesAt(double row, double col) const {
+    return DarkRunsDown(image, cells.X(col), cells.Y(row), cells.Y(row + 1));
+  }
+  bool Reaches(const std::vector<bool>& shape, int x, int y) const {
+    return shape[static_cast<std::size_t>(y * image.width + x)];
+  }
+  // Centres of single lines are searched near by.
+  bool ReachesNear(const std::vector<bool>& shape, double col, double row) const {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        if (Reaches(shape, cells.X(col) + dx, cells.Y(row) + dy)) return true;
+      }
+    }
+    return false;
+  }
+  std::vector<bool> ShapeNear(double col, double row) const {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        if (image.Dark(cells.X(col) + dx, cells.Y(row) + dy)) {
+          return Connected(image, cells.X(col) + dx, cells.Y(row) + dy);
+        }
+      }
+    }
+    return std::vector<bool>(image.pixels.size(), false);
+  }
+
+  GreyImage image;
+  CellGrid cells;
+};
+
+TEST_F(PdfShapesTest, BoxLinesAndBlocksJoinFromCellToCell) {
+  // Every pixel column along a single line, from the centre of its first cell to the
+  // centre of its last, is dark near the line: no gap where two cells' strokes meet.
+  EXPECT_TRUE(UnbrokenAcross(3.5, 3.5, 42.5));   // ┌──┬──┐
+  EXPECT_TRUE(UnbrokenAcross(5.5, 3.5, 42.5));   // ├──┼──┤
+  EXPECT_TRUE(UnbrokenDown(3.5, 3.5, 7.5));      // ┌ ├ └
+  EXPECT_TRUE(UnbrokenDown(22.5, 3.5, 7.5));     // ┬ ┼ ┴
+  EXPECT_TRUE(UnbrokenDown(0.5, 1.5, 14.5));     // the window's ╒ │ ╘
+  EXPECT_TRUE(UnbrokenDown(79.5, 1.5, 14.5));    // and ╕ │ ╛
+  EXPECT_TRUE(UnbrokenDown(60.5, 4.6, 7.9));     // a bar: ▄ on █ on █
+  EXPECT_TRUE(UnbrokenAcross(7.5, 60.1, 67.9));  // ████████
 
   // A double line is two strokes all along, from end to end.
-  const auto strokes_at = [&](double row, double col) {
-    return DarkRunsDown(image, cells.X(col), cells.Y(row), cells.Y(row + 1));
-  };
   struct Span {
     int row, from_col, to_col;
   };
@@ -367,63 +403,43 @@ TEST_F(PdfWriterTest, BoxLinesAndBlocksJoinFromCellToCell) {
       }
     }
   }
+}
 
-  // Corners and tees join the strokes into rings: the outer line of the double frame
-  // goes all round it, apart from the inner lines; the whole single grid and the
-  // window's frame are each one shape. Strokes are found as the dark runs across a
-  // line; centres of single lines are searched near by.
-  const auto reaches = [&](const std::vector<bool>& shape, int x, int y) {
-    return shape[static_cast<std::size_t>(y * image.width + x)];
-  };
-  const auto reaches_near = [&](const std::vector<bool>& shape, double col, double row) {
-    for (int dy = -2; dy <= 2; ++dy) {
-      for (int dx = -2; dx <= 2; ++dx) {
-        if (reaches(shape, cells.X(col) + dx, cells.Y(row) + dy)) return true;
-      }
-    }
-    return false;
-  };
-  const auto shape_near = [&](double col, double row) {
-    for (int dy = -2; dy <= 2; ++dy) {
-      for (int dx = -2; dx <= 2; ++dx) {
-        if (image.Dark(cells.X(col) + dx, cells.Y(row) + dy)) {
-          return Connected(image, cells.X(col) + dx, cells.Y(row) + dy);
-        }
-      }
-    }
-    return std::vector<bool>(image.pixels.size(), false);
-  };
-
-  const std::vector<int> top = strokes_at(9, 10.5);
-  const std::vector<int> middle = strokes_at(11, 10.5);
-  const std::vector<int> middle_right = strokes_at(11, 30.5);
-  const std::vector<int> bottom = strokes_at(13, 30.5);
+TEST_F(PdfShapesTest, CornersAndTeesJoinTheStrokesIntoRings) {
+  // The outer line of the double frame goes all round it, apart from the inner lines; the
+  // whole single grid and the window's frame are each one shape. Strokes are found as the
+  // dark runs across a line.
+  const std::vector<int> top = StrokesAt(9, 10.5);
+  const std::vector<int> middle = StrokesAt(11, 10.5);
+  const std::vector<int> middle_right = StrokesAt(11, 30.5);
+  const std::vector<int> bottom = StrokesAt(13, 30.5);
   ASSERT_EQ(top.size(), 2u);
   ASSERT_EQ(middle.size(), 2u);
   ASSERT_EQ(middle_right.size(), 2u);
   ASSERT_EQ(bottom.size(), 2u);
   const std::vector<bool> outer = Connected(image, cells.X(10.5), top[0]);
-  EXPECT_TRUE(reaches(outer, cells.X(30.5), bottom[1])) << "╔ ╗ ╝ ╚ close the outer line";
-  EXPECT_FALSE(reaches(outer, cells.X(10.5), top[1])) << "the inner line stays apart";
+  EXPECT_TRUE(Reaches(outer, cells.X(30.5), bottom[1])) << "╔ ╗ ╝ ╚ close the outer line";
+  EXPECT_FALSE(Reaches(outer, cells.X(10.5), top[1])) << "the inner line stays apart";
   const std::vector<bool> inner = Connected(image, cells.X(10.5), top[1]);
-  EXPECT_TRUE(reaches(inner, cells.X(10.5), middle[0])) << "╔ ╦ ╬ ╠ close a ring";
-  EXPECT_FALSE(reaches(inner, cells.X(30.5), middle_right[0])) << "╬ keeps the rings apart";
+  EXPECT_TRUE(Reaches(inner, cells.X(10.5), middle[0])) << "╔ ╦ ╬ ╠ close a ring";
+  EXPECT_FALSE(Reaches(inner, cells.X(30.5), middle_right[0])) << "╬ keeps the rings apart";
 
-  const std::vector<bool> grid = shape_near(3.5, 3.5);
-  EXPECT_TRUE(reaches_near(grid, 42.5, 7.5)) << "┌ reaches ┘";
-  EXPECT_TRUE(reaches_near(grid, 22.5, 5.5)) << "┌ reaches ┼";
+  const std::vector<bool> grid = ShapeNear(3.5, 3.5);
+  EXPECT_TRUE(ReachesNear(grid, 42.5, 7.5)) << "┌ reaches ┘";
+  EXPECT_TRUE(ReachesNear(grid, 22.5, 5.5)) << "┌ reaches ┼";
 
-  const std::vector<int> window_top = strokes_at(1, 40.5);
-  const std::vector<int> window_bottom = strokes_at(14, 40.5);
+  const std::vector<int> window_top = StrokesAt(1, 40.5);
+  const std::vector<int> window_bottom = StrokesAt(14, 40.5);
   ASSERT_EQ(window_top.size(), 2u);
   ASSERT_EQ(window_bottom.size(), 2u);
-  const std::vector<bool> window = shape_near(0.5, 8.5);
+  const std::vector<bool> window = ShapeNear(0.5, 8.5);
   for (const int y : {window_top[0], window_top[1], window_bottom[0], window_bottom[1]}) {
-    EXPECT_TRUE(reaches(window, cells.X(40.5), y)) << "the side reaches each stroke: " << y;
+    EXPECT_TRUE(Reaches(window, cells.X(40.5), y)) << "the side reaches each stroke: " << y;
   }
-  EXPECT_TRUE(reaches_near(window, 79.5, 8.5)) << "the left side reaches the right";
+  EXPECT_TRUE(ReachesNear(window, 79.5, 8.5)) << "the left side reaches the right";
+}
 
-  // Shades are light, medium and dark greys; blanks stay white.
+TEST_F(PdfShapesTest, ShadesAreGreysAndBlanksStayWhite) {
   const int y = cells.Y(9.5);
   EXPECT_NEAR(image.At(cells.X(60.5), y), 191, 24) << "░";
   EXPECT_NEAR(image.At(cells.X(61.5), y), 128, 24) << "▒";
