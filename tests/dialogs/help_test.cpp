@@ -71,7 +71,7 @@ TEST(HelpTest, F1ShowsTheKeysOfThePlaceAndEscGivesTheScreenBack) {
       {"scale dialog",
        {},
        {key::kEsc},
-       [](App& app) { ScaleDialog(app, 3); },
+       [](App& app) { ScaleDialog(app, MeasureNumberOfName("A:vitesse")); },
        {"Des chiffres", "Échap : abandonner"}},
       {"Oui/Non", {}, {'n'}, AutomaticRun, {"O : répondre Oui", "N ou Échap : répondre Non"}},
       {"disk prompt",

@@ -150,7 +150,7 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
 TEST_F(ChartsFixture, AutomaticRunChartsOnlyTheChosenMeasures) {
   Choose(EveryField());
   t.app.automatic_run.running = true;
-  t.app.automatic.histograms[4] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("A:score")] = true;
   t.app.automatic.any_histogram = true;
   for (const Series series : kAllSeries) RunSeriesReports(t.app, series);
   EXPECT_EQ(t.terminal.reads, 0);

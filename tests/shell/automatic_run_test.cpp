@@ -231,7 +231,7 @@ TEST_F(AutomaticRunFixture, TheLastPageShowsWhateverTheCap) {
 
 TEST_F(AutomaticRunFixture, OnlyWeightedEfficiencyChartsTheOneMeasure) {
   AddStudents({"DUPONT", "MARTIN"});
-  t.app.automatic.histograms[2] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("T:eff.pond.")] = true;
   t.app.automatic.any_histogram = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
@@ -255,7 +255,7 @@ TEST_F(AutomaticRunFixture, WithoutASampleEachStudentHasOnlyHisOwnColumnsAndBars
   t.app.selection.sample_count = 0;
   t.app.automatic.tables[Choice("A")] = true;
   t.app.automatic.any_table = true;
-  t.app.automatic.histograms[3] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("A:vitesse")] = true;
   t.app.automatic.any_histogram = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
