@@ -120,7 +120,8 @@ TEST_F(ScaleFixture, CommandEditsTheChosenMeasureAndKeepsItCurrent) {
   EXPECT_TRUE(t.terminal.ScriptEmpty());
   // Back in the menu after the dialog, its item ("Série A : vitesse", row 12) still current.
   const ScreenCells& at_esc = t.terminal.screens_at_read.back();
-  EXPECT_EQ(testing::TextAt(at_esc, ItemRow(3), 34, 17), std::string(MeasureOf(3).menu_label));
+  const std::string label(MeasureOf(3).menu_label);
+  EXPECT_EQ(testing::TextAt(at_esc, ItemRow(3), 34, static_cast<int>(Cp(label).size())), label);
   EXPECT_EQ(testing::AttrAt(at_esc, ItemRow(3), 34), t.Attr(Colour::kCurrentItem));
   EXPECT_TRUE(t.screen().cells() == before) << "the measure menu is erased";
 }

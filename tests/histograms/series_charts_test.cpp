@@ -115,22 +115,32 @@ TEST_F(ChartsFixture, IndividualAloneGivesSpeedThenScoreWithFullBlocksOnly) {
   s.name = Name("MARTIN", "Léa");
   s.results_a = {{6, 50}, {12, 100}};
   Choose(s);
-  t.terminal.Type({' ', ' '});
+  // One chart a measure of series A, in the catalogue's order (speed, then score).
+  std::vector<int> measures;
+  for (int m = 1; m <= kMeasureCount; ++m) {
+    if (MeasureOf(m).series == Series::kA) measures.push_back(m);
+  }
+  for (std::size_t i = 0; i < measures.size(); ++i) t.terminal.Type(' ');
   ChartSeries(t.app, Series::kA);
-  ASSERT_EQ(Pages().size(), 2u);
-  EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
-  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
-  for (const ScreenCells& page : Pages()) {
+  ASSERT_EQ(Pages().size(), measures.size());
+  std::size_t speed = 0;
+  for (std::size_t i = 0; i < measures.size(); ++i) {
+    const ScreenCells& page = Pages()[i];
+    const std::string title = std::string(MeasureOf(measures[i]).title) + " / plans (1..1)";
+    EXPECT_EQ(testing::TextAt(page, 2, 3, static_cast<int>(Cp(title).size())), title);
     EXPECT_EQ(testing::TextAt(page, 1, 2, 9), " série A ");
     EXPECT_EQ(testing::TextAt(page, 1, 13, 12), "█ MARTIN Léa");
     EXPECT_EQ(testing::TextAt(page, 1, 25, 46), std::string(46, ' ')) << "no sample legend";
     EXPECT_EQ(testing::TextAt(page, 24, 10, 6), "█  █  ");
+    if (measures[i] == MeasureNumberOfName("A:vitesse")) speed = i;
   }
+  EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
+  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
   // Speed 12 at the default 0..12 scale reaches row 5; 6 is half of it.
-  EXPECT_EQ(testing::TextAt(Pages()[0], 5, 13, 1), "█");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 4, 13, 1), " ");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 15, 10, 1), "█");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 14, 10, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 5, 13, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 4, 13, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 15, 10, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 14, 10, 1), " ");
 }
 
 TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
@@ -139,7 +149,8 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
   s.results_t = {{250, 0, 0, 0}};
   Choose(s);
   t.terminal.Type({' ', ' '});
-  ChartSeries(t.app, Series::kT);
+  ChartMeasure(t.app, MeasureNumberOfName("T:vitesse"));
+  ChartMeasure(t.app, MeasureNumberOfName("T:eff.pond."));
   ASSERT_EQ(Pages().size(), 2u);
   // 2500 at 0..60000 (step 3000): less than a step but at least half of one.
   EXPECT_EQ(testing::TextAt(Pages()[0], 24, 10, 1), "█");
@@ -182,7 +193,7 @@ TEST_F(ChartsFixture, SeriesESampleCountsOnlyTheIndividualsTolerance) {
   ASSERT_EQ(t.app.selection.sample_count, 3u);
 
   t.terminal.Type(' ');
-  ChartSeries(t.app, Series::kE);
+  ChartMeasure(t.app, MeasureNumberOfName("E:score"));
   ASSERT_EQ(Pages().size(), 1u);
   // Mean of 60 and 40 at 0..100 (step 5): 10 cells, rows 24 to 15.
   EXPECT_EQ(testing::TextAt(Pages()[0], 15, 11, 1), "▒");
