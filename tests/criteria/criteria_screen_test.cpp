@@ -129,8 +129,10 @@ TEST_F(CriteriaScreenTest, SingleValueShowsOneNumberThenBothOnReopening) {
   ExpectValue(after, 9, Value("5"));
   EXPECT_TRUE(
       testing::AttrsAre(t.screen(), 9, 39, 31, t.Attr(Colour::kText)));  // cleared on leaving
-  EXPECT_EQ(TextAt(after, 10, 38, 36), std::string(36, ' '));            // menu and window gone
-  EXPECT_EQ(TextAt(after, 11, 29, 45), std::string(45, ' '));
+  // The menu and the window gone: rows 10 to 13 as they were before they opened.
+  for (int row = 10; row <= 13; ++row) {
+    EXPECT_EQ(TextAt(after, row, 29, 45), TextAt(AtRead(0), row, 29, 45)) << row;
+  }
   EXPECT_EQ(t.app.selection.level, (Range{5, 5}));
 
   t.terminal.Type(key::kEsc);
