@@ -98,6 +98,7 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
       "porte le nom d'un fichier du cours (FICGEST.DAT, ELEVnn.DAT), qui n'est jamais écrit";
   const std::string fat = "est une image de disque FAT12 ou FAT16, qui serait écrasée";
   const std::string xlsx = runs.File("classe.xlsx");
+  const std::string formats = PageFormatWords();  // "raw, text ou pdf"
   struct Case {
     std::vector<std::string> args;
     std::string line;  // standard error's first line, after "taviro : "
@@ -126,13 +127,11 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
       {{dir.File("notes.txt")}, "« " + dir.File("notes.txt") + " » : " + none},
       // Destinations as they read.
       {{"--printer=ps:x"},
-       "« ps:x" + unusable +
-           "format inconnu « ps » (raw, text ou pdf) ; un fichier dont le nom contient « : » "
-           "s'écrit ./ps:x"},
+       "« ps:x" + unusable + "format inconnu « ps » (" + formats +
+           ") ; un fichier dont le nom contient « : » s'écrit ./ps:x"},
       {{"-p", "rapport:1.txt"},
-       "« rapport:1.txt" + unusable +
-           "format inconnu « rapport » (raw, text ou pdf) ; un fichier dont le nom contient "
-           "« : » s'écrit ./rapport:1.txt"},
+       "« rapport:1.txt" + unusable + "format inconnu « rapport » (" + formats +
+           ") ; un fichier dont le nom contient « : » s'écrit ./rapport:1.txt"},
       {{"--printer=pdf:|"}, "« pdf:|" + unusable + "commande vide"},
       {{"--printer=PDF:"}, "« PDF:" + unusable + "fichier vide"},
       // Destinations as they stand.
