@@ -1,6 +1,6 @@
 #include "shell/start_up.hpp"
 
-#include <vector>
+#include <string>
 
 #include "codepage/cp850.hpp"
 #include "criteria/criteria_screen.hpp"
@@ -9,7 +9,6 @@
 #include "dialogs/help.hpp"
 #include "histograms/measure_menu.hpp"
 #include "histograms/scale_table.hpp"
-#include "models/catalogue.hpp"
 #include "report/printer_settings.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
