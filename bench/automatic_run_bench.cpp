@@ -9,13 +9,13 @@
 #include <string>
 
 #include "bench_app.hpp"
-#include "platform/file_printer.hpp"
+#include "models/sample.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "report/raw_printer.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/start_up.hpp"
+#include "support/student_fixture.hpp"
 
 namespace {
 
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   }
   app.selection.sample_switch = true;
   BuildSample(app.selection, app.data);
-  for (std::size_t i = 1; i <= 8; ++i) app.automatic.tables[i] = true;
-  for (std::size_t m = 1; m <= kMeasureCount; ++m) app.automatic.histograms[m] = true;
+  app.automatic.tables.fill(true);
+  app.automatic.histograms.fill(true);
   app.automatic.any_table = app.automatic.any_histogram = true;
   app.ui.frame = kMenuFrame;
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.hpp"
+#include "dialogs/colours.hpp"
+#include "platform/files/disk.hpp"
 #include "report/printer_port.hpp"
 #include "shell/app.hpp"
 #include "shell/main_loop.hpp"

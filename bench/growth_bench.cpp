@@ -16,7 +16,7 @@
 
 #include "bench_app.hpp"
 #include "disk_writer.hpp"
-#include "sample/sample.hpp"
+#include "models/sample.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
 #include "support/full_student.hpp"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/load_files.hpp"
-#include "data/result_file.hpp"
 #include "disk_writer.hpp"
-#include "platform/record_file.hpp"
+#include "loading/load_files.hpp"
+#include "models/result_file.hpp"
+#include "platform/files/record_file.hpp"
 #include "shell/app.hpp"
 #include "support/full_student.hpp"
 #include "support/test_app.hpp"

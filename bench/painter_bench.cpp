@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_painter.hpp"
+#include "platform/terminal/screen_painter.hpp"
 #include "support/terminal_session.hpp"
 
 namespace taviro {

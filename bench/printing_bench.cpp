@@ -60,7 +60,7 @@ struct Run {
 
 Printer FileDestination(const std::string& path) {
   Destination destination;
-  destination.format = PageFormat::kRaw;
+  destination.format = &DefaultPageFormat();
   destination.target = path;
   return MakePrinter(destination);
 }

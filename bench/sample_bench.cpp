@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
+#include "models/sample.hpp"
+#include "support/student_fixture.hpp"
 
 namespace taviro {
 namespace {

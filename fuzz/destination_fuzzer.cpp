@@ -11,18 +11,6 @@
 
 namespace {
 
-const char* WordOf(taviro::PageFormat format) {
-  switch (format) {
-    case taviro::PageFormat::kRaw:
-      return "raw";
-    case taviro::PageFormat::kText:
-      return "text";
-    case taviro::PageFormat::kPdf:
-      return "pdf";
-  }
-  return "";
-}
-
 std::string Upper(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -55,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Written out with its format word, in either case, it reads the same.
   const std::string rest = (d.command ? "|" : "") + d.target;
-  const std::string word = WordOf(d.format);
+  const std::string word(d.format->word);
   for (const std::string& written : {word + ":" + rest, Upper(word) + ":" + rest}) {
     Check(ParseDestinationText(written) == parsed, "the destination written out reads the same");
   }

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/result_file.hpp"
-#include "data/student.hpp"
 #include "disk_writer.hpp"
 #include "fuzz_check.hpp"
+#include "models/result_file.hpp"
+#include "models/student.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace taviro;

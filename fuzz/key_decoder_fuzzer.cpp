@@ -8,8 +8,8 @@
 #include <curses.h>
 
 #include "fuzz_check.hpp"
-#include "platform/key_decoder.hpp"
-#include "platform/terminal.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
-#include "platform/disk.hpp"
+#include "platform/files/disk.hpp"
 
 namespace taviro {
 namespace {

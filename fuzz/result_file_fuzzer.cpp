@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "data/result_file.hpp"
-#include "data/student.hpp"
 #include "fuzz_check.hpp"
+#include "models/result_file.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 namespace {

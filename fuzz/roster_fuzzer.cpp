@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "data/result_file.hpp"
 #include "fuzz_check.hpp"
+#include "models/result_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace taviro;

@@ -1,16 +1,15 @@
 // Reads the command line, wires the real terminal, clock and printer into the program
 // and runs it.
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <variant>
 
 #include "codepage/cp850.hpp"
 #include "export/export_command.hpp"
-#include "platform/ncurses_terminal.hpp"
-#include "platform/program_folder.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/documents/program_folder.hpp"
+#include "platform/terminal/ncurses_terminal.hpp"
+#include "platform/terminal/real_clock.hpp"
+#include "platform/terminal/standard_streams.hpp"
 #include "shell/app.hpp"
 #include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"
@@ -60,7 +59,7 @@ int main(int argc, char* argv[]) {
   // A PDF destination needs its module: missing or broken, it fails now, not at the
   // first print.
   if (const auto reason = taviro::LoadPrinterModule(line.printer)) return Failure(*reason);
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+  if (!taviro::StandardStreamsAreTerminals()) {
     return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");
   }
   const taviro::Printer printer = taviro::MakePrinter(line.printer);

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "codepage/cp850.hpp"
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro::disk {
 
@@ -237,7 +237,7 @@ std::vector<std::string_view> Words(std::string_view text) {
 // One series: the letter, its values per session, and how to build a session.
 struct SeriesShape {
   char letter;
-  int series_index;         // in "ADEBCFT"
+  int series_index;         // in the result files' order: A 1, D 2, E 3, B 4, C 5, F 6, T 7
   std::vector<int> maxima;  // per value, for the generated sessions
 };
 
@@ -391,117 +391,150 @@ void Finish(Block& block, Disk& disk) {
   disk.students.push_back(std::move(s));
 }
 
-}  // namespace
+// One line of a description: its words, the first its keyword.
+struct Line {
+  const Parser& p;
+  std::vector<std::string_view> words;
+  std::string_view keyword;
+  std::string_view rest;  // what follows the keyword
 
-Disk ParseDisk(std::string_view text) {
+  // The keyword's only value.
+  std::string_view One(const char* what) const {
+    if (words.size() != 2) p.Fail(std::string(what) + " takes one value");
+    return words[1];
+  }
+};
+
+// The sessions of a series: given one by one, or spread from the first to the last.
+void ParseSeriesLine(const Line& line, const SeriesShape& shape, Block& block) {
+  const Parser& p = line.p;
+  const std::vector<std::string_view>& words = line.words;
+  const std::size_t k = static_cast<std::size_t>(&shape - kShapes);
+  if (words.size() >= 2 && words[1] == "from") {
+    if (!block.sessions[k].empty() || block.trends[k]) {
+      p.Fail(std::string("series ") + shape.letter + " is already given");
+    }
+    if (!(words.size() == 5 || words.size() == 7) || words[3] != "to" ||
+        (words.size() == 7 && words[5] != "jitter")) {
+      p.Fail(std::string(line.keyword) + " from V/V to V/V [jitter PERCENT]");
+    }
+    Trend trend{p.Session(words[2], shape), p.Session(words[4], shape), 0};
+    if (words.size() == 7) trend.jitter_percent = p.Number(words[6], 0, 50, "jitter");
+    block.trends[k] = std::move(trend);
+  } else {
+    if (block.trends[k]) p.Fail(std::string("series ") + shape.letter + " is already given");
+    for (std::size_t w = 1; w < words.size(); ++w) {
+      block.sessions[k].push_back(p.Session(words[w], shape));
+    }
+  }
+}
+
+// A line of a student's block: his identity and progress, the series C error counts or a
+// series' sessions.
+void ParseStudentLine(const Line& line, Block& block) {
+  const Parser& p = line.p;
+  const std::string_view keyword = line.keyword;
+  StudentFile& s = block.file;
+  if (keyword == "name" || keyword == "first") {
+    std::string name = Cp(line.rest);
+    if (name.size() > 15) p.Fail(std::string(keyword) + " is longer than 15 characters");
+    (keyword == "name" ? s.surname : s.first_name) = std::move(name);
+  } else if (keyword == "sex") {
+    const std::string_view v = line.One("sex");
+    if (v != "M" && v != "F") p.Fail("sex is M or F");
+    s.sex = v[0];
+  } else if (keyword == "born") {
+    s.birth_year = p.Number(line.One("born"), 1900, 2155, "born") - 1900;
+  } else if (keyword == "csp") {
+    s.csp = p.Number(line.One("csp"), 0, 223, "csp");
+  } else if (keyword == "level") {
+    s.school_level = p.Number(line.One("level"), 0, 223, "level");
+  } else if (keyword == "plan") {
+    s.plan = p.Number(line.One("plan"), 0, 255, "plan");
+  } else if (keyword == "half") {
+    s.half_plan = p.Number(line.One("half"), 0, 255, "half");
+  } else if (keyword == "last") {
+    const std::string_view v = line.One("last");
+    if (v == "none") {
+      s.last_series = 0;
+    } else if (const SeriesShape* shape = ShapeOf(v)) {
+      s.last_series = shape->series_index;
+    } else {
+      p.Fail("last is a series letter (A, D, E, B, C, F, T) or none");
+    }
+  } else if (keyword == "tolerance") {
+    const std::string_view v = line.One("tolerance");
+    if (v != "yes" && v != "no") p.Fail("tolerance is yes or no");
+    s.spelling_tolerance = v == "yes";
+  } else if (keyword == "noresults") {
+    if (line.words.size() != 1) p.Fail("noresults takes no value");
+    s.no_results = true;
+  } else if (keyword == "errors") {
+    if (line.words.size() != 6) p.Fail("errors takes five counts");
+    for (std::size_t k = 0; k < 5; ++k) {
+      s.c_errors[k] = p.Number(line.words[k + 1], 0, 65535, "errors");
+    }
+  } else if (const SeriesShape* shape = ShapeOf(keyword)) {
+    ParseSeriesLine(line, *shape, block);
+  } else {
+    p.Fail("unknown keyword \"" + std::string(keyword) + "\"");
+  }
+}
+
+// The disk so far: the students' blocks, one under way, the file numbers taken.
+struct DiskParse {
   Disk disk;
   std::optional<Block> block;
   std::set<int> numbers;
   int next_number = 1;
+
+  // "student [NUMBER]": the block before it ends, a new one begins.
+  void StartStudent(const Line& line, int line_number) {
+    const Parser& p = line.p;
+    if (block) Finish(*block, disk);
+    block.emplace();
+    block->line = line_number;
+    if (line.words.size() > 2) p.Fail("student takes at most a file number");
+    block->file.number =
+        line.words.size() == 2 ? p.Number(line.words[1], 1, 40, "file number") : next_number;
+    // Caught here, with the line, rather than when the disk is written.
+    if (block->file.number > 40) p.Fail("the student after number 40 would be number 41");
+    if (!numbers.insert(block->file.number).second) {
+      p.Fail("file number " + std::to_string(block->file.number) + " is used twice");
+    }
+    next_number = block->file.number + 1;
+  }
+};
+
+}  // namespace
+
+Disk ParseDisk(std::string_view text) {
+  DiskParse parse;
   int line_number = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     const std::size_t end = std::min(text.find('\n', pos), text.size());
-    const std::string_view line = Trim(StripComment(text.substr(pos, end - pos)));
+    const std::string_view text_line = Trim(StripComment(text.substr(pos, end - pos)));
     pos = end + 1;
     ++line_number;
-    if (line.empty()) continue;
+    if (text_line.empty()) continue;
 
     const Parser p(line_number);
-    const std::vector<std::string_view> words = Words(line);
-    const std::string_view keyword = words[0];
-    const std::string_view rest = Trim(line.substr(keyword.size()));
-    const auto one = [&](const char* what) {
-      if (words.size() != 2) p.Fail(std::string(what) + " takes one value");
-      return words[1];
-    };
-
-    if (keyword == "roster") {
-      disk.roster_count = p.Number(one("roster"), 0, 99, "roster");
-      continue;
-    }
-    if (keyword == "student") {
-      if (block) Finish(*block, disk);
-      block.emplace();
-      block->line = line_number;
-      if (words.size() > 2) p.Fail("student takes at most a file number");
-      block->file.number =
-          words.size() == 2 ? p.Number(words[1], 1, 40, "file number") : next_number;
-      // Caught here, with the line, rather than when the disk is written.
-      if (block->file.number > 40) p.Fail("the student after number 40 would be number 41");
-      if (!numbers.insert(block->file.number).second) {
-        p.Fail("file number " + std::to_string(block->file.number) + " is used twice");
-      }
-      next_number = block->file.number + 1;
-      continue;
-    }
-    if (!block) p.Fail("\"" + std::string(keyword) + "\" before the first \"student\" line");
-    StudentFile& s = block->file;
-
-    if (keyword == "name" || keyword == "first") {
-      std::string name = Cp(rest);
-      if (name.size() > 15) p.Fail(std::string(keyword) + " is longer than 15 characters");
-      (keyword == "name" ? s.surname : s.first_name) = std::move(name);
-    } else if (keyword == "sex") {
-      const std::string_view v = one("sex");
-      if (v != "M" && v != "F") p.Fail("sex is M or F");
-      s.sex = v[0];
-    } else if (keyword == "born") {
-      s.birth_year = p.Number(one("born"), 1900, 2155, "born") - 1900;
-    } else if (keyword == "csp") {
-      s.csp = p.Number(one("csp"), 0, 223, "csp");
-    } else if (keyword == "level") {
-      s.school_level = p.Number(one("level"), 0, 223, "level");
-    } else if (keyword == "plan") {
-      s.plan = p.Number(one("plan"), 0, 255, "plan");
-    } else if (keyword == "half") {
-      s.half_plan = p.Number(one("half"), 0, 255, "half");
-    } else if (keyword == "last") {
-      const std::string_view v = one("last");
-      const std::string_view order = "ADEBCFT";
-      if (v == "none") {
-        s.last_series = 0;
-      } else if (v.size() == 1 && order.find(v[0]) != std::string_view::npos) {
-        s.last_series = static_cast<int>(order.find(v[0])) + 1;
-      } else {
-        p.Fail("last is a series letter (A, D, E, B, C, F, T) or none");
-      }
-    } else if (keyword == "tolerance") {
-      const std::string_view v = one("tolerance");
-      if (v != "yes" && v != "no") p.Fail("tolerance is yes or no");
-      s.spelling_tolerance = v == "yes";
-    } else if (keyword == "noresults") {
-      if (words.size() != 1) p.Fail("noresults takes no value");
-      s.no_results = true;
-    } else if (keyword == "errors") {
-      if (words.size() != 6) p.Fail("errors takes five counts");
-      for (std::size_t k = 0; k < 5; ++k)
-        s.c_errors[k] = p.Number(words[k + 1], 0, 65535, "errors");
-    } else if (const SeriesShape* shape = ShapeOf(keyword)) {
-      const std::size_t k = static_cast<std::size_t>(shape - kShapes);
-      if (words.size() >= 2 && words[1] == "from") {
-        if (!block->sessions[k].empty() || block->trends[k]) {
-          p.Fail(std::string("series ") + shape->letter + " is already given");
-        }
-        if (!(words.size() == 5 || words.size() == 7) || words[3] != "to" ||
-            (words.size() == 7 && words[5] != "jitter")) {
-          p.Fail(std::string(keyword) + " from V/V to V/V [jitter PERCENT]");
-        }
-        Trend trend{p.Session(words[2], *shape), p.Session(words[4], *shape), 0};
-        if (words.size() == 7) trend.jitter_percent = p.Number(words[6], 0, 50, "jitter");
-        block->trends[k] = std::move(trend);
-      } else {
-        if (block->trends[k]) p.Fail(std::string("series ") + shape->letter + " is already given");
-        for (std::size_t w = 1; w < words.size(); ++w) {
-          block->sessions[k].push_back(p.Session(words[w], *shape));
-        }
-      }
+    Line line{p, Words(text_line), {}, {}};
+    line.keyword = line.words[0];
+    line.rest = Trim(text_line.substr(line.keyword.size()));
+    if (line.keyword == "roster") {
+      parse.disk.roster_count = p.Number(line.One("roster"), 0, 99, "roster");
+    } else if (line.keyword == "student") {
+      parse.StartStudent(line, line_number);
+    } else if (!parse.block) {
+      p.Fail("\"" + std::string(line.keyword) + "\" before the first \"student\" line");
     } else {
-      p.Fail("unknown keyword \"" + std::string(keyword) + "\"");
+      ParseStudentLine(line, *parse.block);
     }
   }
-  if (block) Finish(*block, disk);
-  return disk;
+  if (parse.block) Finish(*parse.block, parse.disk);
+  return std::move(parse.disk);
 }
 
 std::vector<std::string> ProgressMismatches(const Disk& disk) {

@@ -48,7 +48,7 @@ struct StudentFile {
   int school_level = 1;
   int plan = 0;
   int half_plan = 1;
-  int last_series = 0;  // series index in "ADEBCFT", 0 = none
+  int last_series = 0;  // series index (A 1, D 2, E 3, B 4, C 5, F 6, T 7), 0 = none
   bool spelling_tolerance = true;
   bool no_results = false;
   std::vector<TSession> t;

@@ -1,6 +1,7 @@
 #include "dialogs/dialogs.hpp"
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/help.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
@@ -20,8 +21,10 @@ bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
   const MouseScope mouse(ui, true);
   bool oui = true;
   for (;;) {
-    ui.screen.ChangeAttribute(5, row, oui_col, ui.Colour(oui ? 10 : 9));
-    ui.screen.ChangeAttribute(5, row, non_col, ui.Colour(oui ? 9 : 10));
+    ui.screen.ChangeAttribute(5, row, oui_col,
+                              ui.Attr(oui ? Colour::kChosenAnswer : Colour::kMessage));
+    ui.screen.ChangeAttribute(5, row, non_col,
+                              ui.Attr(oui ? Colour::kMessage : Colour::kChosenAnswer));
     const KeyCode k = ui.ReadKeyCode();
     if (k == key::kLeft || k == key::kRight) oui = !oui;
     if (k == key::kEnter) return oui;
@@ -38,7 +41,7 @@ bool OuiNonChoice(Ui& ui, int row, int oui_col, int non_col) {
 }
 
 void WriteStatus(Ui& ui, std::string_view text) {
-  ui.screen.FastWrite(PadRight(text, kScreenCols), kScreenRows, 1, ui.Colour(1));
+  ui.screen.FastWrite(PadRight(text, kScreenCols), kScreenRows, 1, ui.Attr(Colour::kText));
 }
 
 void FlashStatus(Ui& ui, std::string_view text) {
@@ -47,14 +50,14 @@ void FlashStatus(Ui& ui, std::string_view text) {
   WriteStatus(ui, "");
 }
 
-void BlankRow(Ui& ui, int row, int colour) {
-  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Colour(colour));
+void BlankRow(Ui& ui, int row, Colour colour) {
+  ui.screen.FastWrite(std::string(kScreenCols, ' '), row, 1, ui.Attr(colour));
 }
 
 WindowHandle OpenMessageWindow(Ui& ui, Rect rect) {
   WindowLayout layout;
   layout.rect = rect;
-  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Colour(9);
+  layout.window_attr = layout.frame_attr = layout.header_attr = ui.Attr(Colour::kMessage);
   return OpenWindow(ui, layout, OutOfMemoryMessage());
 }
 
@@ -62,16 +65,16 @@ WindowLayout DialogLayout(const Ui& ui, Rect rect, bool framed) {
   WindowLayout layout;
   layout.rect = rect;
   layout.framed = framed;
-  layout.window_attr = ui.Colour(1);
-  layout.frame_attr = ui.Colour(3);
-  layout.header_attr = ui.Colour(4);
+  layout.window_attr = ui.Attr(Colour::kText);
+  layout.frame_attr = ui.Attr(Colour::kFrame);
+  layout.header_attr = ui.Attr(Colour::kTitle);
   return layout;
 }
 
 WindowHandle ShowQuestion(Ui& ui, const Question& question) {
   const WindowHandle window = OpenMessageWindow(ui, question.rect);
-  ui.screen.WindowWrite(Cp(question.first_line), 1, question.col, ui.Colour(9));
-  ui.screen.WindowWrite(Cp(question.second_line), 2, question.col, ui.Colour(9));
+  ui.screen.WindowWrite(Cp(question.first_line), 1, question.col, ui.Attr(Colour::kMessage));
+  ui.screen.WindowWrite(Cp(question.second_line), 2, question.col, ui.Attr(Colour::kMessage));
   return window;
 }
 
@@ -92,6 +95,17 @@ bool Ask(Ui& ui, const Question& question) {
   return answer;
 }
 
+void BuildListMenu(Menu& menu, const ListMenu& list) {
+  menu.OpenLevel(list.left, list.top, list.help_row, Orientation::kVertical, kMenuFrame);
+  for (std::size_t i = 0; i < list.texts.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    menu.AddItem(Cp(list.texts[i]), pos, list.select_pos, pos,
+                 i < list.helps.size() ? Cp(list.helps[i]) : "");
+  }
+  menu.CloseLevel();
+  menu.Reset();
+}
+
 PickRequest NamePick(const Ui& ui, const std::vector<std::string>& names, std::size_t count,
                      Rect rect, std::string header) {
   PickRequest request;
@@ -101,7 +115,8 @@ PickRequest NamePick(const Ui& ui, const std::vector<std::string>& names, std::s
   request.count = static_cast<int>(count);
   request.rect = rect;
   request.framed = true;
-  request.colours = {ui.Colour(8), ui.Colour(8), ui.Colour(8), ui.Colour(5)};
+  request.colours = {ui.Attr(Colour::kMenu), ui.Attr(Colour::kMenu), ui.Attr(Colour::kMenu),
+                     ui.Attr(Colour::kCurrentItem)};
   request.header = std::move(header);
   request.search = true;
   return request;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "textui/screen.hpp"
 
 namespace taviro {
@@ -88,7 +89,7 @@ void ShowHelp(Ui& ui, const HelpPage& page) {
   const int left = 1 + (kScreenCols - static_cast<int>(width)) / 2;
   const int top = 1 + (kScreenRows - height) / 2;
   const Rect box{left, top, left + static_cast<int>(width) - 1, top + height - 1};
-  const std::uint8_t attr = ui.Colour(9);
+  const std::uint8_t attr = ui.Attr(Colour::kMessage);
   for (int row = box.top; row <= box.bottom; ++row) {
     screen.FastWrite(std::string(width, ' '), row, box.left, attr);
   }

@@ -1,10 +1,10 @@
 #include "export/export_command.hpp"
 
-#include "data/disk_pass.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/workbook_module.hpp"
-#include "platform/replacement_file.hpp"
+#include "loading/disk_pass.hpp"
+#include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/disk.hpp"
+#include "platform/files/disk.hpp"
 
 namespace taviro {
 

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
-#include "sample/sample.hpp"
+#include "models/catalogue.hpp"
+#include "models/criteria.hpp"
+#include "models/sample.hpp"
 
 namespace taviro {
 
@@ -54,9 +55,8 @@ Sheet StudentsSheet(const StudentData& data) {
     row.push_back(SheetCell::Whole(s.school_level));
     row.push_back(SheetCell::Whole(s.plan + 1));  // counted from 0, shown from 1
     row.push_back(SheetCell::Whole(s.half_plan));
-    row.push_back(SheetCell::Text(s.last_series == 0 || s.last_series > 7
-                                      ? std::string("aucune")
-                                      : std::string(1, "ADEBCFT"[s.last_series - 1])));
+    const std::optional<char> last = LastSeriesLetter(s);
+    row.push_back(SheetCell::Text(last ? std::string(1, *last) : std::string("aucune")));
     for (const SeriesEntry& entry : kSeriesCatalogue) {
       row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
     }
@@ -232,9 +232,10 @@ Selection SampleOfEveryone() {
   selection.sample_switch = true;
   selection.sex = kAnySex;
   constexpr std::uint8_t kWidest = std::numeric_limits<std::uint8_t>::max();
-  selection.year = {0, kWidest};
-  selection.csp = {0, kWidest};
-  selection.level = {0, kWidest};
+  for (const Criterion& criterion : kCriteria) {
+    if (criterion.kind == CriterionKind::kInterval)
+      selection.*criterion.interval.range = {0, kWidest};
+  }
   selection.filter = kNoFilter;
   return selection;
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "data/student.hpp"
 #include "export/sheet.hpp"
-#include "sample/selection.hpp"
+#include "models/selection.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

@@ -1,6 +1,6 @@
 #include "export/workbook_module.hpp"
 
-#include "platform/program_module.hpp"
+#include "platform/documents/program_module.hpp"
 
 namespace taviro {
 

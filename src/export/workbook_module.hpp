@@ -1,5 +1,5 @@
 // The workbook writer as the program reaches it: in the module taviro-xlsx.so, loaded
-// before a workbook is written (platform/program_module), with the results of
+// before a workbook is written (platform/documents/program_module), with the results of
 // export/xlsx_writer, whose function the module holds.
 #pragma once
 

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <map>
 
-#include "build_settings.hpp"
-#include "platform/replacement_file.hpp"
-#include "platform/silenced_stderr.hpp"
+#include "platform/documents/silenced_stderr.hpp"
+#include "platform/files/replacement_file.hpp"
+#include "platform/system/build_settings.hpp"
 
 namespace taviro {
 

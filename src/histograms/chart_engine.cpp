@@ -3,20 +3,13 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "report/pager.hpp"
 #include "report/report_context.hpp"
 #include "textui/format.hpp"
 #include "textui/ui.hpp"
 
 namespace taviro {
-
-namespace {
-
-// Title, plan range, labels and axis are always in this raw attribute, whatever the
-// colour table holds.
-constexpr std::uint8_t kChartTextAttr = 0x0F;
-
-}  // namespace
 
 int LabelInterval(long range) {
   if (range % 5 == 0) return 4;
@@ -38,18 +31,19 @@ double DrawChartFrame(const ReportContext& report, const ChartRequest& request) 
   Ui& ui = report.ui;
   Screen& screen = ui.screen;
   screen.Clear();
-  screen.FastWrite(Cp(" série ") + request.series_letter + " ", 1, 2, ui.Colour(9));
+  screen.FastWrite(Cp(" série ") + request.series_letter + " ", 1, 2, ui.Attr(Colour::kMessage));
   screen.FastWrite(request.title + " /", 2, 3, kChartTextAttr);
 
   const std::string sample_legend = Cp("▒ ECHANTILLON");
   if (request.individual_name) {
     const std::string& name = *request.individual_name;
-    screen.FastWrite(Cp("█ ") + name, 1, 13, ui.Colour(2));
+    screen.FastWrite(Cp("█ ") + name, 1, 13, ui.Attr(Colour::kEmphasis));
     if (request.sample_shown) {
-      screen.FastWrite(sample_legend, 1, 17 + static_cast<int>(name.size()), ui.Colour(1));
+      screen.FastWrite(sample_legend, 1, 17 + static_cast<int>(name.size()),
+                       ui.Attr(Colour::kText));
     }
   } else {
-    screen.FastWrite(sample_legend, 1, 13, ui.Colour(1));
+    screen.FastWrite(sample_legend, 1, 13, ui.Attr(Colour::kText));
   }
 
   const double step = (request.upper - request.lower) / 20;
@@ -67,7 +61,8 @@ double DrawChartFrame(const ReportContext& report, const ChartRequest& request) 
 
 void DrawBar(Ui& ui, int column, double value, double step, double lower, BarKind kind) {
   const std::string cell = kind == BarKind::kIndividual ? Cp("█") : Cp("▒");
-  const std::uint8_t attr = ui.Colour(kind == BarKind::kIndividual ? 2 : 1);
+  const std::uint8_t attr =
+      ui.Attr(kind == BarKind::kIndividual ? Colour::kEmphasis : Colour::kText);
   Screen& screen = ui.screen;
 
   // The level is accumulated by repeated addition, as the bar climbs.

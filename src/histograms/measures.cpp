@@ -1,7 +1,7 @@
 #include "histograms/measures.hpp"
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "models/catalogue.hpp"
 
 namespace taviro {
 

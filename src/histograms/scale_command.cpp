@@ -3,8 +3,10 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
+#include "histograms/measure_menu.hpp"
 #include "textui/fatal_stop.hpp"
 #include "textui/format.hpp"
 #include "textui/menu.hpp"
@@ -42,18 +44,17 @@ void ScaleCommand(const ScaleContext& context) {
 
 void ScaleDialog(const ScaleContext& context, int measure) {
   Ui& ui = context.ui;
-  // One inner row, two rows below the chosen item of the measure menu.
-  const WindowHandle window = OpenWindow(ui, DialogLayout(ui, {30, measure + 11, 58, measure + 13}),
-                                         OutOfMemoryMessageDialog());
+  const Rect rect = ScaleDialogRect(context.measure_menu, measure);
+  const WindowHandle window = OpenWindow(ui, DialogLayout(ui, rect), OutOfMemoryMessageDialog());
 
   Scale& scale = context.scales[measure];
   NumberField field;
   field.prompt = Cp("Borne inférieure : ");
-  field.row = measure + 12;
-  field.col = 32;
+  field.row = rect.top + 1;
+  field.col = rect.left + 2;
   field.width = kFieldWidth;
-  field.prompt_attr = ui.Colour(1);
-  field.field_attr = ui.Colour(2);
+  field.prompt_attr = ui.Attr(Colour::kText);
+  field.field_attr = ui.Attr(Colour::kEmphasis);
   const HelpScope help(ui, NumberHelp());
   const ReadResult<double> lower = ReadReal(ui, field, 0, kHighestLower, scale.lower, 0);
   if (!lower.escaped) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "data/catalogue.hpp"
+#include "models/catalogue.hpp"
 
 namespace taviro {
 

@@ -1,8 +1,8 @@
 #include "histograms/series_charts.hpp"
 
-#include "data/catalogue.hpp"
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
+#include "models/catalogue.hpp"
 
 namespace taviro {
 

@@ -1,7 +1,7 @@
 // The histogram commands: the charts of a series' measures.
 #pragma once
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

@@ -1,11 +1,11 @@
-// The entry points of the module taviro-pdf.so (platform/pdf_module): the PDF writer and,
-// through it, cairo.
+// The entry points of the module taviro-pdf.so (platform/documents/pdf_module): the PDF
+// writer and, through it, cairo.
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "platform/pdf_module.hpp"
-#include "platform/pdf_writer.hpp"
+#include "platform/documents/pdf_module.hpp"
+#include "platform/documents/pdf_writer.hpp"
 
 extern "C" __attribute__((visibility("default"))) void taviro_write_pdf(
     const std::vector<taviro::PdfSheet>* sheets, int fd, taviro::PdfResult* result) {

@@ -1,21 +1,13 @@
 #include "report/destination.hpp"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
-#include "platform/output_target.hpp"
-#include "platform/replacement_file.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, PageFormat>, 3> kFormats{{
-    {"raw", PageFormat::kRaw},
-    {"text", PageFormat::kText},
-    {"pdf", PageFormat::kPdf},
-}};
 
 constexpr std::string_view kRoster = "FICGEST.DAT";
 
@@ -26,13 +18,6 @@ char Lower(char c) {
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::optional<PageFormat> FormatOf(std::string_view word) {
-  for (const auto& [name, format] : kFormats) {
-    if (SameLetters(word, name)) return format;
-  }
-  return std::nullopt;
 }
 
 // What would be overwritten: a disk, a disk image, a course disk's folder or data file.
@@ -78,16 +63,15 @@ std::variant<Destination, std::string> ParseDestinationText(std::string_view tex
   // A FORMAT: prefix is one of the known words; a target with another colon stays whole.
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
     const std::string_view word = text.substr(0, colon);
-    const std::optional<PageFormat> format = FormatOf(word);
+    const PageFormat* format = PageFormatOfWord(word);
     const bool looks_like_format =
         !word.empty() && word.find_first_of("/|.") == std::string_view::npos;
     if (!format && looks_like_format) {
-      return "format inconnu « " + std::string(word) +
-             " » (raw, text ou pdf) ; un fichier dont le nom contient « : » s'écrit ./" +
-             std::string(text);
+      return "format inconnu « " + std::string(word) + " » (" + PageFormatWords() +
+             ") ; un fichier dont le nom contient « : » s'écrit ./" + std::string(text);
     }
     if (format) {
-      destination.format = *format;
+      destination.format = format;
       text.remove_prefix(colon + 1);
     }
   }
@@ -114,8 +98,8 @@ std::optional<std::string> DestinationRefusal(const Destination& destination,
   const std::string& path = destination.target;
   if (auto refused = CourseDataRefusal(path, info)) return refused;
   if (info.unusable) return info.unusable;
-  // A PDF file is written anew, whole, at the end of each report.
-  if (destination.format == PageFormat::kPdf) return ReplacementRefusal(path);
+  // A file of whole documents (PDF) is written anew, whole, at the end of each report.
+  if (destination.format->document_port != nullptr) return ReplacementRefusal(path);
   return std::nullopt;
 }
 

@@ -7,20 +7,15 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/output_target.hpp"
+#include "platform/files/output_target.hpp"
+#include "report/page_formats.hpp"
 
 namespace taviro {
 
-enum class PageFormat {
-  kRaw,   // the printer's byte stream, as the course's printers take it
-  kText,  // UTF-8 text, a form feed at each page eject
-  kPdf,   // an A4 document, the pages between two ejects on one sheet
-};
-
 struct Destination {
-  PageFormat format = PageFormat::kRaw;
-  std::string target;    // a file name, or the command line
-  bool command = false;  // target is a command line
+  const PageFormat* format = &DefaultPageFormat();  // an entry of report/page_formats
+  std::string target;                               // a file name, or the command line
+  bool command = false;                             // target is a command line
 
   bool operator==(const Destination&) const = default;
 };
@@ -36,8 +31,9 @@ std::variant<Destination, std::string> ParseDestinationText(std::string_view tex
 // roster is a course disk); a block device (a disk) or a FAT12/16 disk image, which the
 // pages would overwrite; a file named as the course's data files (FICGEST.DAT,
 // ELEVnn.DAT, whatever the case and folder, the link or the file it names). A PDF file
-// is written anew: it must also be a regular file the user may write (links followed).
-// A character device (a printer port) and a FIFO take raw and text pages.
+// is written anew (a format of whole documents): it must also be a regular file the user
+// may write (links followed). A character device (a printer port) and a FIFO take the
+// pages of the other formats.
 std::optional<std::string> DestinationRefusal(const Destination& destination);
 // The same for a file found as `info` says.
 std::optional<std::string> DestinationRefusal(const Destination& destination,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "report/stalled_printer_wait.hpp"
@@ -65,7 +66,8 @@ bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinis
 
 void ShowPrinterError(Ui& ui, const std::string& cause) {
   const WindowHandle handle = OpenMessageWindow(ui, {19, 11, 61, 13});
-  ui.screen.WindowWrite(Cp("  Vérifiez installation imprimante...  "), 1, 2, ui.Colour(9));
+  ui.screen.WindowWrite(Cp("  Vérifiez installation imprimante...  "), 1, 2,
+                        ui.Attr(Colour::kMessage));
   // The cause, when the destination gives one, in a window of its own just below.
   std::optional<WindowHandle> cause_window;
   if (!cause.empty()) {
@@ -73,7 +75,7 @@ void ShowPrinterError(Ui& ui, const std::string& cause) {
     const int width = static_cast<int>(text.size()) + 2;
     const int left = 1 + (kScreenCols - width - 2) / 2;
     cause_window = OpenMessageWindow(ui, {left, 14, left + width + 1, 16});
-    ui.screen.WindowWrite(text, 1, 2, ui.Colour(9));
+    ui.screen.WindowWrite(text, 1, 2, ui.Attr(Colour::kMessage));
   }
   ui.Delay(1000);
   if (cause_window) CloseWindow(ui, *cause_window);
@@ -90,13 +92,13 @@ void Pager(const PageContext& pages) {
     if (unattended != nullptr && unattended->StopRequested(ui)) break;
     KeyCode k = 0;
     if (unattended == nullptr) {
-      ui.screen.FastWrite(Cp(" <suite> "), kMarkRow, kMarkCol, ui.Colour(7));
+      ui.screen.FastWrite(Cp(" <suite> "), kMarkRow, kMarkCol, ui.Attr(Colour::kPagerMark));
       // The key wait discards any output error still pending.
       pages.port.ClearError();
       const HelpScope help(ui, PagerHelp());
       k = KeyWait(ui);
       // The mark goes before the page can be printed.
-      ui.screen.FastWrite(std::string(kMarkWidth, ' '), kMarkRow, kMarkCol, ui.Colour(1));
+      ui.screen.FastWrite(std::string(kMarkWidth, ' '), kMarkRow, kMarkCol, ui.Attr(Colour::kText));
     }
     if (unattended != nullptr || k == key::kEnter) {
       if (!PrintOrResume(pages, unfinished)) continue;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pdf_module.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/documents/pdf_module.hpp"
+#include "platform/processes/printer_device.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/cells.hpp"
-#include "platform/printer_device.hpp"
+#include "platform/processes/printer_device.hpp"
+#include "platform/terminal/cells.hpp"
 
 namespace taviro {
 

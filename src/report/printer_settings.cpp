@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 
 namespace taviro {
 

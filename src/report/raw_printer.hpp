@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/printer_device.hpp"
+#include "platform/processes/printer_device.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {

@@ -2,10 +2,10 @@
 // sample totals, the screen and the pager. Reports read the model and never change it.
 #pragma once
 
-#include "data/student.hpp"
+#include "models/sample.hpp"
+#include "models/selection.hpp"
+#include "models/student.hpp"
 #include "report/pager.hpp"
-#include "sample/sample.hpp"
-#include "sample/selection.hpp"
 
 namespace taviro {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "platform/printer_device.hpp"
+#include "platform/processes/printer_device.hpp"
 
 namespace taviro {
 

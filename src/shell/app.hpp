@@ -8,22 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.hpp"
-#include "data/catalogue.hpp"
-#include "data/load_files.hpp"
-#include "data/student.hpp"
+#include "criteria/criteria_context.hpp"
 #include "histograms/chart_context.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/scale_table.hpp"
-#include "platform/disk.hpp"
-#include "platform/terminal.hpp"
+#include "loading/load_files.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
+#include "models/selection.hpp"
+#include "models/student.hpp"
+#include "platform/files/disk.hpp"
+#include "platform/system/build_settings.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "report/pager.hpp"
 #include "report/printer_port.hpp"
 #include "report/printer_settings.hpp"
 #include "report/report_context.hpp"
-#include "sample/sample.hpp"
-#include "sample/sample_context.hpp"
-#include "sample/selection.hpp"
+#include "shell/automatic_run.hpp"
 #include "shell/automatic_run_state.hpp"
 #include "textui/menu.hpp"
 #include "textui/ui.hpp"
@@ -36,15 +37,6 @@ struct Paths {
   std::string data_prefix = build::kDataPrefix;  // prefix of FICGEST.DAT and ELEVnn.DAT
   std::string command_processor = build::kCommandProcessor;
   std::string imp_dat = "IMP.DAT";
-};
-
-// The automatic run's choices: which reports it prints for every student.
-struct AutomaticChoices {
-  // 1 to 7 the tables of the series in report order (T, A, B, C, D, E, F); 8 the card.
-  std::array<bool, kSeriesCount + 2> tables{};
-  bool any_table = false;                            // one of the seven tables set
-  std::array<bool, kMeasureCount + 1> histograms{};  // measure numbers from 1
-  bool any_histogram = false;
 };
 
 struct Menus {
@@ -87,7 +79,7 @@ struct App {
   operator ReportContext() { return {PageContext(*this), data, selection}; }
   operator ChartContext() { return {ReportContext(*this), scales}; }
   operator LoadContext() { return {ui, data, disks, paths.data_prefix}; }
-  operator SampleContext() {
+  operator CriteriaContext() {
     return {ui, data, selection, menus.main, menus.criteria, menus.sex, menus.value_or_interval};
   }
   operator ScaleContext() { return {ui, menus.measure, scales}; }

@@ -1,15 +1,18 @@
 #include "shell/automatic_run.hpp"
 
 #include <string>
+#include <vector>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
 #include "histograms/series_charts.hpp"
-#include "sample/sample.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/cards.hpp"
+#include "shell/commands.hpp"
 #include "shell/main_window.hpp"
 #include "tables/tables.hpp"
 
@@ -17,23 +20,37 @@ namespace taviro {
 
 namespace {
 
-constexpr std::size_t kCardChoice = kSeriesCount + 1;
+constexpr int kMenuLeft = 32;
+constexpr int kMenuTop = 9;
+constexpr int kHelpRow = 25;
 
-// The table choice of a series: 1 to 7 in report order.
-std::size_t TableChoice(Series series) {
-  return Slot(series) + 1;
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
 }
 
-// Marks the choices beside the menu, lets the user toggle them with Enter until Esc,
-// then clears the marks. Choices 1 to count; the choice at `ignored` (if any) does not
-// count towards the any flag.
+// The choice number of the series' table, or of the card.
+std::size_t ChoiceOf(std::optional<Series> series) {
+  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
+    if (kTableChoices[i].series == series) return i + 1;
+  }
+  return 0;
+}
+
+// Marks the choices beside the menu, two columns right of its box on each item's row, lets
+// the user toggle them with Enter until Esc, then clears the marks. Choices 1 to count;
+// the choice at `ignored` (if any) does not count towards the any flag.
 template <std::size_t N>
-bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, int col,
+bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count,
                  std::size_t ignored) {
   Ui& ui = app.ui;
+  const int col = menu.LevelBox(0).right + 2;
   auto mark = [&](int i) {
-    ui.screen.FastWrite(choices[static_cast<std::size_t>(i)] ? "OUI" : "NON", 9 + i, col,
-                        ui.Colour(2));
+    ui.screen.FastWrite(choices[static_cast<std::size_t>(i)] ? "OUI" : "NON", menu.ItemRow(i), col,
+                        ui.Attr(Colour::kEmphasis));
   };
   for (int i = 1; i <= count; ++i) mark(i);
   const HelpScope help(ui, MarkMenuHelp());
@@ -48,7 +65,7 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count, 
   }
   bool any = false;
   for (int i = 1; i <= count; ++i) {
-    ui.screen.FastWrite("   ", 9 + i, col, ui.Colour(1));
+    ui.screen.FastWrite("   ", menu.ItemRow(i), col, ui.Attr(Colour::kText));
     if (static_cast<std::size_t>(i) != ignored && choices[static_cast<std::size_t>(i)]) any = true;
   }
   menu.Erase(ui, false);
@@ -73,7 +90,7 @@ bool RunAllSeries(App& app) {
 bool RunStudents(App& app) {
   for (std::size_t k = 0; k < app.data.students.size(); ++k) {
     MakeRunIndividual(app.selection, app.data, k);
-    if (app.automatic.tables[kCardChoice]) {
+    if (app.automatic.tables[ChoiceOf(std::nullopt)]) {
       StudentCard(app);
       if (StopRequested(app)) return false;
     }
@@ -90,19 +107,45 @@ bool RunStudents(App& app) {
 
 }  // namespace
 
+std::string TableChoiceName(const TableChoice& choice) {
+  if (choice.series) return std::string(1, SeriesLetter(*choice.series));
+  return LowerAscii(SplitItemText(CommandOfCode(choice.command)->text).Plain());
+}
+
+int TableChoiceOfName(std::string_view name) {
+  const std::string wanted = LowerAscii(name);
+  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
+    if (LowerAscii(TableChoiceName(kTableChoices[i])) == wanted) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void BuildTableChoiceMenu(Menu& menu, const MenuColours& colours) {
+  std::vector<std::string> texts;
+  std::vector<std::string_view> helps;
+  for (const TableChoice& choice : kTableChoices) {
+    const Command& command = *CommandOfCode(choice.command);
+    texts.push_back(SplitItemText(command.text).Plain());
+    helps.push_back(choice.help.empty() ? command.help : choice.help);
+  }
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  menu = Menu({}, colours);
+  BuildListMenu(menu, {kMenuLeft, kMenuTop, kHelpRow, views, 0, helps});
+}
+
 void ChooseTables(App& app) {
-  app.automatic.any_table =
-      ChooseMarks(app, app.menus.series, app.automatic.tables, kSeriesCount + 1, 44, kCardChoice);
+  app.automatic.any_table = ChooseMarks(app, app.menus.series, app.automatic.tables,
+                                        kTableChoiceCount, ChoiceOf(std::nullopt));
 }
 
 void ChooseHistograms(App& app) {
   app.automatic.any_histogram =
-      ChooseMarks(app, app.menus.measure, app.automatic.histograms, kMeasureCount, 58, 0);
+      ChooseMarks(app, app.menus.measure, app.automatic.histograms, kMeasureCount, 0);
 }
 
 void RunSeriesReports(App& app, Series series) {
   const AutomaticChoices& chosen = app.automatic;
-  if (chosen.tables[TableChoice(series)]) {
+  if (chosen.tables[ChoiceOf(series)]) {
     ShowTable(app, series);
     if (StopRequested(app)) return;
   }
@@ -126,15 +169,15 @@ void AutomaticRun(App& app) {
   app.automatic_run.stop_requested = false;
   app.menus.main.Erase(ui, false);
   BeginRun(app.selection);
-  BlankRow(ui, 1, 1);
-  BlankRow(ui, 25, 1);
+  BlankRow(ui, 1, Colour::kText);
+  BlankRow(ui, 25, Colour::kText);
 
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);
   app.automatic_run.ShowLastPage(ui);
 
   // A run stopped with Esc ends the same way as a complete one.
-  BlankRow(ui, 1, 8);
+  BlankRow(ui, 1, Colour::kMenu);
   app.automatic_run.running = false;
   app.automatic_run.stop_requested = false;
   EndRun(app.selection, app.data);

@@ -1,11 +1,52 @@
-// The automatic run and its two choice commands.
+// The automatic run, its choices and the two commands that set them.
 #pragma once
 
-#include "data/student.hpp"
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/catalogue.hpp"
+#include "models/student.hpp"
+#include "textui/menu.hpp"
 
 namespace taviro {
 
 struct App;
+
+// The run's table choices, in the series menu's order: the Résultats entries of the
+// command table that show one student's report, each the table of a series or the
+// student's card. The menu shows each entry's text and help line, or the choice's own.
+struct TableChoice {
+  int command;                   // the code of its entry in the command table
+  std::optional<Series> series;  // the table it prints; none: the card
+  std::string_view help = {};    // UTF-8, in place of the entry's help line
+};
+inline constexpr TableChoice kTableChoices[] = {
+    {11, Series::kT}, {12, Series::kA},
+    {13, Series::kB}, {14, Series::kC},
+    {15, Series::kD}, {16, Series::kE},
+    {17, Series::kF}, {18, std::nullopt, " Inscription et avancement de l'élève."},
+};
+inline constexpr std::size_t kTableChoiceCount = std::size(kTableChoices);
+
+// The automatic run's choices: which reports it prints for every student; the histogram
+// choices are the measures of the catalogue.
+struct AutomaticChoices {
+  std::array<bool, kTableChoiceCount + 1> tables{};  // table choice numbers from 1
+  bool any_table = false;                            // a series' table chosen (not the card)
+  std::array<bool, kMeasureCount + 1> histograms{};  // measure numbers from 1
+  bool any_histogram = false;
+};
+
+// A table choice's stable name (UTF-8): its series' letter, or the lower-case text of its
+// entry ("fiches"). The number of the choice of that name, whatever its case, or 0.
+std::string TableChoiceName(const TableChoice& choice);
+int TableChoiceOfName(std::string_view name);
+
+// The series menu: an item per table choice, its code the choice's number.
+void BuildTableChoiceMenu(Menu& menu, const MenuColours& colours);
 
 void ChooseTables(App& app);
 void ChooseHistograms(App& app);

@@ -1,8 +1,11 @@
 #include "shell/cards.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
+#include "models/criteria.hpp"
 #include "report/pager.hpp"
 #include "shell/app.hpp"
 #include "textui/format.hpp"
@@ -11,25 +14,39 @@ namespace taviro {
 
 namespace {
 
-// Labels in colour 1, values in colour 2, titles in colour 4.
+// Labels in the text colour, values emphasised, titles in the title colour.
 struct Writer {
   Ui& ui;
-  void Label(int row, int col, const char* utf8) const {
-    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(1));
+  void Label(int row, int col, std::string_view utf8) const {
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Attr(Colour::kText));
   }
   void Value(int row, int col, const std::string& cp850) const {
-    ui.screen.FastWrite(cp850, row, col, ui.Colour(2));
+    ui.screen.FastWrite(cp850, row, col, ui.Attr(Colour::kEmphasis));
   }
   void Title(int row, int col, const char* utf8) const {
-    ui.screen.FastWrite(Cp(utf8), row, col, ui.Colour(4));
+    ui.screen.FastWrite(Cp(utf8), row, col, ui.Attr(Colour::kTitle));
   }
+  // The label, then the value one blank after it; returns the value's column.
+  int LabelAndValue(int row, std::string_view label, const std::string& cp850) const {
+    Label(row, kLabelCol, label);
+    const int col = kLabelCol + static_cast<int>(Cp(label).size()) + 1;
+    if (!cp850.empty()) Value(row, col, cp850);
+    return col;
+  }
+  static constexpr int kLabelCol = 4;
 };
 
-std::string RangeText(const Range& range, int offset) {
-  const std::string lo = std::to_string(range.lo + offset);
-  if (range.lo == range.hi) return lo;
-  return "de " + lo + Cp(" à ") + std::to_string(range.hi + offset);
+// The sample description: the criteria the table describes one a row from row 7, the
+// count one row below them, then the filter and the sample's progress; all of it inside
+// the main window.
+constexpr int kFirstCriterionRow = 7;
+constexpr int DescribedCriteria() {
+  int n = 0;
+  for (const Criterion& criterion : kCriteria) n += criterion.description_label.empty() ? 0 : 1;
+  return n;
 }
+constexpr int kCountRow = kFirstCriterionRow + DescribedCriteria() + 1;
+static_assert(kCountRow + 8 <= 23, "the sample description leaves the main window");
 
 std::string PlanText(const Student& s) {
   if (s.last_series == 0) return "0";
@@ -44,28 +61,24 @@ void SampleDescription(App& app) {
   if (sel.sample_count == 0) return;
   const Writer w{app.ui};
   w.Title(5, 3, " Echantillon étudié ");
-  w.Label(7, 4, "Sexe :");
-  w.Value(7, 11, SexLabel(sel.sex));
-  w.Label(8, 4, "Année de naissance :");
-  w.Value(8, 25, RangeText(sel.year, kBirthYearBase));
-  w.Label(9, 4, "CSP  :");
-  w.Value(9, 11, RangeText(sel.csp, 0));
-  w.Label(10, 4, "Niveau scolaire :");
-  w.Value(10, 22, RangeText(sel.level, 0));
+  int row = kFirstCriterionRow;
+  for (const Criterion& criterion : kCriteria) {
+    if (criterion.description_label.empty()) continue;
+    w.LabelAndValue(row++, criterion.description_label, DescribedValue(sel, criterion));
+  }
   const std::string count_text =
       sel.sample_count == 1 ? Cp("1 élève dans l'échantillon. ")
                             : std::to_string(sel.sample_count) + Cp(" élèves dans l'échantillon. ");
-  app.ui.screen.FastWrite(count_text, 12, 4, app.ui.Colour(1));
-  w.Label(14, 4, "Filtre d'avancement :");
-  w.Value(14, 26, sel.filter == kNoFilter ? "aucun" : std::to_string(sel.filter));
-  w.Title(17, 3, " Avancement de l'échantillon ");
-  w.Label(19, 4, "Tests effectués :");
-  w.Label(20, 4, "Nombre d'élèves :");
-  int col = 22;
+  app.ui.screen.FastWrite(count_text, kCountRow, Writer::kLabelCol, app.ui.Attr(Colour::kText));
+  w.LabelAndValue(kCountRow + 2, "Filtre d'avancement :",
+                  sel.filter == kNoFilter ? "aucun" : std::to_string(sel.filter));
+  w.Title(kCountRow + 5, 3, " Avancement de l'échantillon ");
+  int col = w.LabelAndValue(kCountRow + 7, "Tests effectués :", "");
+  w.Label(kCountRow + 8, Writer::kLabelCol, "Nombre d'élèves :");
   int k = 1;
   for (const SessionTotal& total : sel.Totals(Series::kT)) {
-    w.Value(19, col, PadLeft(std::to_string(k), 3));
-    w.Value(20, col, PadLeft(std::to_string(total.count), 3));
+    w.Value(kCountRow + 7, col, PadLeft(std::to_string(k), 3));
+    w.Value(kCountRow + 8, col, PadLeft(std::to_string(total.count), 3));
     col += 4;
     ++k;
   }
@@ -92,10 +105,8 @@ void StudentCard(App& app) {
   w.Label(16, 4, "Plan.demi-plan  :");
   w.Value(16, 22, PlanText(*s));
   w.Label(17, 4, "Dernière série  :");
-  w.Value(17, 22,
-          s->last_series == 0 || s->last_series > 7
-              ? std::string("aucune")
-              : std::string(1, "ADEBCFT"[s->last_series - 1]));
+  const std::optional<char> last = LastSeriesLetter(*s);
+  w.Value(17, 22, last ? std::string(1, *last) : std::string("aucune"));
   w.Label(18, 4, "Tolérance orthographique série E :");
   w.Value(18, 39, s->spelling_tolerance ? "OUI" : "NON");
   Pager(app);

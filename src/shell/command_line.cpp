@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "build_settings.hpp"
-#include "data/disk_pass.hpp"
-#include "platform/output_target.hpp"
-#include "platform/replacement_file.hpp"
+#include "loading/disk_pass.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/files/replacement_file.hpp"
+#include "platform/system/build_settings.hpp"
 
 namespace taviro {
 
@@ -199,7 +199,8 @@ Affiche et imprime les résultats des élèves du cours de lecture KOVA.
 
 Options :
   -p, --printer=DEST  où vont les pages imprimées (par défaut : le fichier LPT1
-                      du dossier courant, au format raw)
+                      du dossier courant, au format )" +
+         std::string(DefaultPageFormat().word) + R"()
       --export=FICHIER
                       lit les DISQUEs sans ouvrir l'écran et écrit les
                       résultats de tous les élèves dans FICHIER : un classeur
@@ -223,11 +224,8 @@ TAVIRO demande chaque disquette.
          R"(
 DEST est [FORMAT:]CIBLE. CIBLE est un fichier, ou |COMMANDE : une commande
 lancée par /bin/sh -c, une fois par impression. FORMAT est :
-  raw   les octets de l'imprimante, tels quels (par défaut) ;
-  text  les pages en texte UTF-8, un saut de page à chaque éjection (jamais
-        avant la première page) ;
-  pdf   un document A4, deux pages d'écran par feuille.
-Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
+)" + PageFormatHelp() +
+         R"(Par exemple : --printer=pdf:pages.pdf, --printer='pdf:|lp -d bureau',
 --printer=text:pages.txt.
 
 Exemples :

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "export/export_command.hpp"
-#include "platform/disk.hpp"
+#include "platform/files/disk.hpp"
 #include "report/destination.hpp"
 
 namespace taviro {

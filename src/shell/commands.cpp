@@ -3,13 +3,13 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
-#include "data/load_files.hpp"
+#include "criteria/criteria_screen.hpp"
+#include "criteria/filter_commands.hpp"
 #include "histograms/scale_command.hpp"
 #include "histograms/series_charts.hpp"
-#include "sample/criteria_screen.hpp"
-#include "sample/filter_commands.hpp"
-#include "sample/sample.hpp"
+#include "loading/load_files.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/cards.hpp"

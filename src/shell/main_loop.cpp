@@ -1,9 +1,10 @@
 #include "shell/main_loop.hpp"
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
-#include "platform/record_file.hpp"
+#include "platform/files/record_file.hpp"
 #include "report/pager.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "shell/app.hpp"
@@ -53,7 +54,7 @@ void Dispatch(App& app, int code) {
 
 bool ExitConfirmation(App& app) {
   Ui& ui = app.ui;
-  BlankRow(ui, 25, 1);
+  BlankRow(ui, 25, Colour::kText);
   ui.frame = kMenuFrame;
   const Question question{
       {25, 11, 55, 14}, 1, "  Demande de retour au DOS.  ", "  Confirmation :   Oui  Non  "};
@@ -61,8 +62,8 @@ bool ExitConfirmation(App& app) {
   bool answer = ChooseAnswer(ui, question);
   if (answer) {
     const HelpScope help(ui, kExitWaitHelp);
-    ui.screen.WindowWrite(Cp("  Mettez la dsk DOS en <A>   "), 1, 1, ui.Colour(9));
-    ui.screen.WindowWrite(Cp("  et tapez sur une touche.   "), 2, 1, ui.Colour(9));
+    ui.screen.WindowWrite(Cp("  Mettez la dsk DOS en <A>   "), 1, 1, ui.Attr(Colour::kMessage));
+    ui.screen.WindowWrite(Cp("  et tapez sur une touche.   "), 2, 1, ui.Attr(Colour::kMessage));
     for (;;) {
       const KeyCode k = ui.ReadKeyCode();
       if (k == key::kEsc) {
@@ -89,23 +90,23 @@ void MainLoop(App& app) {
       const Staging staging = command != nullptr ? command->staging : Staging::kBesideMenu;
       if (staging != Staging::kBesideMenu) {
         app.menus.main.Erase(ui, false);
-        BlankRow(ui, 1, 1);
+        BlankRow(ui, 1, Colour::kText);
       }
       if (staging == Staging::kFullScreen) TakeOffMainWindow(app);
-      BlankRow(ui, 25, 1);
+      BlankRow(ui, 25, Colour::kText);
       ui.frame = kMenuFrame;
       Dispatch(app, code);
       EndReport(app);
       if (staging == Staging::kFullScreen || staging == Staging::kMainWindowThenFullScreen) {
         ShowMainWindow(app);
-        BlankRow(ui, 1, 8);
+        BlankRow(ui, 1, Colour::kMenu);
       }
     } else if (choice.key == key::kEsc) {
       exit_answer = ExitConfirmation(app);
     } else if (choice.key == key::kF1) {
       ShowCommandHelp(app);
     }
-    ui.screen.FastWrite(help_line, 25, 1, ui.Colour(1));
+    ui.screen.FastWrite(help_line, 25, 1, ui.Attr(Colour::kText));
     if (choice.key == key::kEsc && exit_answer) return;
   }
 }

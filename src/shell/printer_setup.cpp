@@ -1,38 +1,30 @@
 #include "shell/printer_setup.hpp"
 
-#include "platform/command_printer.hpp"
-#include "platform/file_printer.hpp"
-#include "platform/pdf_module.hpp"
-#include "report/pdf_printer.hpp"
+#include "platform/processes/command_printer.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "report/raw_printer.hpp"
 
 namespace taviro {
 
 std::optional<std::string> LoadPrinterModule(const Destination& destination) {
-  if (destination.format != PageFormat::kPdf) return std::nullopt;
-  return LoadPdfModule();
+  if (destination.format->load_module == nullptr) return std::nullopt;
+  return destination.format->load_module();
 }
 
 Printer MakePrinter(const Destination& destination) {
+  const PageFormat& format = *destination.format;
   Printer printer;
   printer.signals = std::make_unique<PrinterSignalsIgnored>();
   if (destination.command) {
     printer.device =
         std::make_unique<CommandPrinter>(destination.target, PrinterSignals::kWholeRun);
-  } else if (destination.format != PageFormat::kPdf) {
+  } else if (format.encoding != nullptr) {
     printer.device = std::make_unique<FilePrinter>(destination.target, PrinterSignals::kWholeRun);
   }
-  switch (destination.format) {
-    case PageFormat::kRaw:
-      printer.port = std::make_unique<RawPrinter>(*printer.device);
-      break;
-    case PageFormat::kText:
-      printer.port = std::make_unique<StreamPrinter>(*printer.device, TextPageBytes);
-      break;
-    case PageFormat::kPdf:
-      printer.port = printer.device ? std::make_unique<PdfPrinter>(*printer.device)
-                                    : std::make_unique<PdfPrinter>(destination.target);
-      break;
+  if (format.encoding != nullptr) {
+    printer.port = std::make_unique<StreamPrinter>(*printer.device, format.encoding);
+  } else {
+    printer.port = format.document_port(destination.target, printer.device.get());
   }
   return printer;
 }

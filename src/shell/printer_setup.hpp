@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/printer_device.hpp"
-#include "platform/printer_signals.hpp"
+#include "platform/processes/printer_device.hpp"
+#include "platform/processes/printer_signals.hpp"
 #include "report/destination.hpp"
 #include "report/printer_port.hpp"
 

@@ -1,25 +1,23 @@
 #include "shell/start_up.hpp"
 
-#include <vector>
+#include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "criteria/criteria_screen.hpp"
+#include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
+#include "histograms/measure_menu.hpp"
 #include "histograms/scale_table.hpp"
 #include "report/printer_settings.hpp"
 #include "shell/app.hpp"
+#include "shell/automatic_run.hpp"
 #include "shell/commands.hpp"
 #include "textui/fatal_stop.hpp"
 
 namespace taviro {
 
 namespace {
-
-// Colour 1 to colour 10: the colour set, then the monochrome set.
-constexpr std::uint8_t kColourSet[] = {0x0F, 0x0B, 0x03, 0x3F, 0x0F, 0x74, 0xDF, 0x70, 0x3F, 0x0F};
-constexpr std::uint8_t kMonochromeSet[] = {0x07, 0x0F, 0x07, 0x70, 0x70,
-                                           0x01, 0xF0, 0x07, 0x70, 0x07};
 
 // The course's name in block letters: '#' is a full block (219).
 constexpr const char* kBanner[] = {
@@ -28,78 +26,37 @@ constexpr const char* kBanner[] = {
     "##   ## #######   ###   ##   ## ",
 };
 
-constexpr int kHelpRow = 25;
-
-// A secondary menu: one vertical level, codes equal to the display positions.
-void BuildSecondaryMenu(Menu& menu, int left, int top, int help_row,
-                        const std::vector<std::string_view>& texts, int select_pos,
-                        const std::vector<std::string_view>& helps = {}) {
-  menu.OpenLevel(left, top, help_row, Orientation::kVertical, kMenuFrame);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int pos = static_cast<int>(i) + 1;
-    menu.AddItem(Cp(texts[i]), pos, select_pos, pos, i < helps.size() ? Cp(helps[i]) : "");
-  }
-  menu.CloseLevel();
-  menu.Reset();
-}
-
-// The measure menu: one item per measure of the catalogue, its key the measure number.
-std::vector<std::string_view> MeasureMenuTexts() {
-  std::vector<std::string_view> texts;
-  for (const MeasureEntry& measure : kMeasureCatalogue) texts.push_back(measure.menu_label);
-  return texts;
-}
-
 }  // namespace
-
-void SetColourTable(Ui& ui) {
-  const std::uint8_t* set = ui.monochrome ? kMonochromeSet : kColourSet;
-  for (int i = 1; i <= 10; ++i) ui.colours[static_cast<std::size_t>(i)] = set[i - 1];
-}
 
 void ShowStartUpScreen(App& app) {
   Ui& ui = app.ui;
   SetColourTable(ui);
   ui.screen.SetWindow(kWholeScreen);
-  ui.screen.set_text_attr(ui.Colour(1));
+  ui.screen.set_text_attr(ui.Attr(Colour::kText));
   ui.screen.Clear();
   for (int i = 0; i < 5; ++i) {
     std::string row(kBanner[i]);
     for (char& c : row) c = c == '#' ? static_cast<char>(219) : ' ';
-    ui.screen.FastWrite(row, 9 + i, 24, ui.Colour(1));
+    ui.screen.FastWrite(row, 9 + i, 24, ui.Attr(Colour::kText));
   }
-  ui.screen.FastWrite(Cp("Impression et graphiques des"), 15, 26, ui.Colour(2));
-  ui.screen.FastWrite(Cp("résultats  des utilisateurs."), 16, 26, ui.Colour(2));
+  ui.screen.FastWrite(Cp("Impression et graphiques des"), 15, 26, ui.Attr(Colour::kEmphasis));
+  ui.screen.FastWrite(Cp("résultats  des utilisateurs."), 16, 26, ui.Attr(Colour::kEmphasis));
   ui.Delay(1000);
 }
 
 void BuildMenusAndState(App& app) {
   Ui& ui = app.ui;
-  const MenuColours colours{ui.Colour(8), ui.Colour(8), ui.Colour(8),
-                            ui.Colour(5), ui.Colour(6), ui.Colour(1)};
+  const MenuColours colours{ui.Attr(Colour::kMenu),         ui.Attr(Colour::kMenu),
+                            ui.Attr(Colour::kMenu),         ui.Attr(Colour::kCurrentItem),
+                            ui.Attr(Colour::kSelectLetter), ui.Attr(Colour::kText)};
 
   ui.show_help = ShowHelp;
   app.menus.main = Menu({key::kF1}, colours);
   BuildMainMenu(app.menus.main);
 
-  app.menus.series = Menu({}, colours);
-  BuildSecondaryMenu(
-      app.menus.series, 32, 9, kHelpRow,
-      {"Série T", "Série A", "Série B", "Série C", "Série D", "Série E", "Série F", "Fiches"}, 0,
-      {" Vitesse, compréhension, efficacité et efficacité pondérée.", " Vitesse et score.",
-       " Vitesse.", " Vitesse et nombre d'erreurs.", " Pourcentage.", " Score et % auteur.",
-       " Vitesse.", " Inscription et avancement de l'élève."});
-  app.menus.measure = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.measure, 32, 9, kHelpRow, MeasureMenuTexts(), 0);
-  app.menus.sex = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.sex, 29, 7, 0, {"Masculin", "Féminin", "Indifférent"}, 1);
-  app.menus.value_or_interval = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.value_or_interval, 29, 8, 0, {"Valeur simple", "Intervalle"}, 1);
-  app.menus.criteria = Menu({}, colours);
-  BuildSecondaryMenu(app.menus.criteria, 12, 2, 0,
-                     {"Choix d'un individu", "Nom / Prénom", "Choix d'un échantillon", "Sexe",
-                      "Année de naissance", "CSP", "Niveau scolaire"},
-                     0);
+  BuildTableChoiceMenu(app.menus.series, colours);
+  BuildMeasureMenu(app.menus.measure, colours);
+  BuildCriteriaMenus({app.menus.criteria, app.menus.sex, app.menus.value_or_interval}, colours);
 
   app.printer = PrinterState{};
   ReadPrinterSettings(app.paths.imp_dat, app.printer);
@@ -111,9 +68,9 @@ void BuildMenusAndState(App& app) {
 
   ui.frame = kMainWindowFrame;
   ui.screen.SetWindow(kWholeScreen);
-  ui.screen.set_text_attr(ui.Colour(1));
+  ui.screen.set_text_attr(ui.Attr(Colour::kText));
   ui.screen.Clear();
-  BlankRow(ui, 1, 8);
+  BlankRow(ui, 1, Colour::kMenu);
 
   app.menus.main_window = OpenWindow(ui, DialogLayout(ui, {1, 2, 80, 24}), OutOfMemoryMessage());
 }

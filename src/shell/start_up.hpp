@@ -5,11 +5,6 @@
 namespace taviro {
 
 struct App;
-struct Ui;
-
-// Fills the colour table from the colour set, or the monochrome set on a monochrome
-// terminal.
-void SetColourTable(Ui& ui);
 
 // Colour table, banner and one second's wait.
 void ShowStartUpScreen(App& app);

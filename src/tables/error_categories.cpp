@@ -3,7 +3,8 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "dialogs/colours.hpp"
+#include "models/catalogue.hpp"
 #include "report/pager.hpp"
 #include "report/report_context.hpp"
 #include "textui/format.hpp"
@@ -14,7 +15,6 @@ namespace taviro {
 namespace {
 
 constexpr int kValueCol = 58;
-constexpr std::uint8_t kFrameAttr = 0x07;
 
 // Rounded, blank-padded to three, then "%".
 std::string CategoryPercentage(unsigned count, unsigned long total) {
@@ -28,14 +28,15 @@ void ShowErrorCategories(const ReportContext& report, const Student& student,
   Ui& ui = report.ui;
   Screen& screen = ui.screen;
   screen.Clear();
-  screen.FastWrite(Cp(" série C "), 1, 2, ui.Colour(9));
-  screen.FastWrite(" " + DisplayName(student.name) + " ", 1, 16, ui.Colour(9));
+  screen.FastWrite(Cp(" série C "), 1, 2, ui.Attr(Colour::kMessage));
+  screen.FastWrite(" " + DisplayName(student.name) + " ", 1, 16, ui.Attr(Colour::kMessage));
 
   const unsigned long total = ErrorTotal(block);
   screen.FastWrite(Cp("Nombre total d'erreurs depuis la 1ère séance          :"), 4, 2,
-                   ui.Colour(1));
-  screen.FastWrite(PadLeft(std::to_string(total), 3), 4, kValueCol, ui.Colour(2));
-  screen.FastWrite(Cp("Pourcentages de répartition des erreurs par catégorie"), 6, 2, ui.Colour(1));
+                   ui.Attr(Colour::kText));
+  screen.FastWrite(PadLeft(std::to_string(total), 3), 4, kValueCol, ui.Attr(Colour::kEmphasis));
+  screen.FastWrite(Cp("Pourcentages de répartition des erreurs par catégorie"), 6, 2,
+                   ui.Attr(Colour::kText));
 
   struct Line {
     int row;
@@ -51,12 +52,13 @@ void ShowErrorCategories(const ReportContext& report, const Student& student,
       {14, "                                   . sans ressemblance :", &block.no_resemblance},
   };
   for (const Line& line : lines) {
-    screen.FastWrite(Cp(line.text), line.row, 1, ui.Colour(1));
+    screen.FastWrite(Cp(line.text), line.row, 1, ui.Attr(Colour::kText));
     if (line.count != nullptr) {
-      screen.FastWrite(CategoryPercentage(*line.count, total), line.row, kValueCol, ui.Colour(2));
+      screen.FastWrite(CategoryPercentage(*line.count, total), line.row, kValueCol,
+                       ui.Attr(Colour::kEmphasis));
     }
   }
-  screen.DrawFrame(Rect{1, 3, 63, 15}, kMenuFrame, kFrameAttr);
+  screen.DrawFrame(Rect{1, 3, 63, 15}, kMenuFrame, kTableFrameAttr);
   Pager(report);
 }
 

@@ -2,7 +2,7 @@
 // the share of each kind of error.
 #pragma once
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

@@ -1,9 +1,10 @@
 // The seven series tables: each declares its titles; its values and masks come from the
 // catalogue, and the table engine draws them.
+#include "dialogs/colours.hpp"
 #include "tables/tables.hpp"
 
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
+#include "models/catalogue.hpp"
 #include "report/report_context.hpp"
 #include "tables/error_categories.hpp"
 #include "tables/table_engine.hpp"
@@ -37,10 +38,10 @@ void WriteTolerance(const ReportContext& report) {
   if (individual == nullptr) return;
   Ui& ui = report.ui;
   if (individual->spelling_tolerance) {
-    ui.screen.FastWrite(Cp("Tolérance orthographique"), 1, 16, ui.Colour(1));
+    ui.screen.FastWrite(Cp("Tolérance orthographique"), 1, 16, ui.Attr(Colour::kText));
   } else {
-    ui.screen.FastWrite(Cp("Pas de tolérance"), 1, 16, ui.Colour(1));
-    ui.screen.FastWrite("orthographique", 2, 17, ui.Colour(1));
+    ui.screen.FastWrite(Cp("Pas de tolérance"), 1, 16, ui.Attr(Colour::kText));
+    ui.screen.FastWrite("orthographique", 2, 17, ui.Attr(Colour::kText));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tables/table_engine.hpp"
 
 #include "codepage/cp850.hpp"
+#include "dialogs/colours.hpp"
 #include "report/pager.hpp"
 #include "report/report_context.hpp"
 #include "textui/format.hpp"
@@ -15,7 +16,6 @@ constexpr int kRightStart = 42;  // first column of the right half
 constexpr int kCaptionWidth = 37;
 constexpr int kFirstDataRow = 9;
 constexpr int kLastDataRow = 23;  // 15 data rows a page
-constexpr std::uint8_t kFrameAttr = 0x07;
 
 int RoundedWidth(double w) {
   return static_cast<int>(RoundToLong(w));
@@ -23,9 +23,9 @@ int RoundedWidth(double w) {
 
 void DrawFrames(const ReportContext& report, TableMode mode, int bottom) {
   Screen& screen = report.ui.screen;
-  screen.DrawFrame(Rect{2, 4, 40, bottom}, kMenuFrame, kFrameAttr);
+  screen.DrawFrame(Rect{2, 4, 40, bottom}, kMenuFrame, kTableFrameAttr);
   if (mode == TableMode::kSideBySide) {
-    screen.DrawFrame(Rect{41, 4, 79, bottom}, kMenuFrame, kFrameAttr);
+    screen.DrawFrame(Rect{41, 4, 79, bottom}, kMenuFrame, kTableFrameAttr);
   }
 }
 
@@ -71,24 +71,25 @@ double DrawTableHeader(const ReportContext& report, char letter, TableMode mode,
                        const std::vector<std::string>& titles) {
   Ui& ui = report.ui;
   ui.screen.Clear();
-  ui.screen.FastWrite(Cp(" série ") + letter + " ", 1, 2, ui.Colour(9));
+  ui.screen.FastWrite(Cp(" série ") + letter + " ", 1, 2, ui.Attr(Colour::kMessage));
   int caption_col = kLeftStart;
   if (mode != TableMode::kSampleOnly) {
     if (const Student* individual = report.Individual()) {
       ui.screen.FastWrite(Centre(DisplayName(individual->name), kCaptionWidth), 5, caption_col,
-                          ui.Colour(9));
+                          ui.Attr(Colour::kMessage));
     }
     caption_col = kRightStart;
   }
   if (mode != TableMode::kIndividualOnly) {
-    ui.screen.FastWrite("            ECHANTILLON              ", 5, caption_col, ui.Colour(9));
+    ui.screen.FastWrite("            ECHANTILLON              ", 5, caption_col,
+                        ui.Attr(Colour::kMessage));
   }
   const int n = static_cast<int>(titles.size());
   const double w = ColumnWidth(mode, n);
   const int rw = RoundedWidth(w);
   for (int i = 1; i <= n; ++i) {
     ui.screen.FastWrite(Centre(titles[static_cast<std::size_t>(i - 1)], rw), 7,
-                        TitleColumn(mode, n, i), ui.Colour(2));
+                        TitleColumn(mode, n, i), ui.Attr(Colour::kEmphasis));
   }
   return w;
 }
@@ -96,7 +97,7 @@ double DrawTableHeader(const ReportContext& report, char letter, TableMode mode,
 void WriteTableCell(const ReportContext& report, int col, int row, double value, double w,
                     std::string_view mask) {
   report.ui.screen.FastWrite(Centre(FormatMask(value, mask), RoundedWidth(w)), row, col,
-                             report.ui.Colour(1));
+                             report.ui.Attr(Colour::kText));
 }
 
 void PlanCounters::Advance() {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 
@@ -36,7 +36,7 @@ int TitleColumn(TableMode mode, int n, int i);
 // n of them). Returns the column width w.
 double DrawTableHeader(const ReportContext& report, char letter, TableMode mode,
                        const std::vector<std::string>& titles);
-// The value through the mask, centred in the rounded width, in colour 1. The caller moves
+// The value through the mask, centred in the rounded width, in the text colour. The caller moves
 // the column on.
 void WriteTableCell(const ReportContext& report, int col, int row, double value, double w,
                     std::string_view mask);

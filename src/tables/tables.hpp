@@ -1,7 +1,7 @@
 // The result tables of the seven series.
 #pragma once
 
-#include "data/student.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 

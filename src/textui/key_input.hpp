@@ -1,7 +1,7 @@
 // Key reading shared by the menus, the pick window, the pager and the disk prompt.
 #pragma once
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 
 namespace taviro {
 

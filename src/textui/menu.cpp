@@ -14,6 +14,11 @@ int TextLength(const std::string& text) {
   return static_cast<int>(text.size());
 }
 
+bool Contains(const Rect& box, const key::MouseEvent& click) {
+  return click.row >= box.top && click.row <= box.bottom && click.col >= box.left &&
+         click.col <= box.right;
+}
+
 }  // namespace
 
 Menu::Menu(std::vector<KeyCode> select_keys, MenuColours colours)
@@ -113,6 +118,12 @@ Rect Menu::LevelBox(int level_index) const {
               level.top + height - 1 + 2 * border};
 }
 
+int Menu::ItemRow(int display_pos) const {
+  if (levels_.empty()) return 0;
+  const int border = levels_[0].frame ? 1 : 0;
+  return LevelBox(0).top + border + display_pos - 1;
+}
+
 void Menu::Draw(Ui& ui, int level_index) const {
   const Level& level = levels_[static_cast<std::size_t>(level_index)];
   Screen& screen = ui.screen;
@@ -189,140 +200,148 @@ void Menu::CloseInnermost(Ui& ui) {
   }
 }
 
-MenuResult Menu::Choose(Ui& ui) {
-  // An empty menu cannot be chosen from; Esc lets every caller's loop end.
-  if (levels_.empty() || levels_[0].items.empty()) return {0, key::kEsc};
-  const MouseScope mouse(ui, true);
-
+void Menu::ShowOpenLevels(Ui& ui) {
   if (open_.empty()) {
     std::vector<int> path = remembered_.empty() ? std::vector<int>{0} : remembered_;
     remembered_.clear();
     for (int level : path) Open(ui, level);
-  } else {
-    // A command may have written over the levels or the help row since the last choice.
-    for (const OpenLevelState& state : open_) Draw(ui, state.level);
+    return;
+  }
+  // A command may have written over the levels or the help row since the last choice.
+  for (const OpenLevelState& state : open_) Draw(ui, state.level);
+  ShowHelp(ui, open_.back().level);
+}
+
+void Menu::MoveTo(Ui& ui, int level_index, int item) {
+  levels_[static_cast<std::size_t>(level_index)].current = item;
+  Draw(ui, level_index);
+  ShowHelp(ui, level_index);
+}
+
+int Menu::SubmenuOf(const Level& level) const {
+  const int sub = level.items[static_cast<std::size_t>(level.current)].sub_level;
+  if (sub < 0 || levels_[static_cast<std::size_t>(sub)].items.empty()) return -1;
+  return sub;
+}
+
+std::optional<MenuResult> Menu::Activate(Ui& ui, int level_index) {
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  if (const int sub = SubmenuOf(level); sub >= 0) {
+    Open(ui, sub);
+    return std::nullopt;
+  }
+  return MenuResult{level.items[static_cast<std::size_t>(level.current)].code, key::kEnter};
+}
+
+std::optional<MenuResult> Menu::OnClick(Ui& ui, const key::MouseEvent& click) {
+  // The deepest open level the click is in, and the item it is on.
+  int depth = static_cast<int>(open_.size()) - 1;
+  while (depth >= 0 && !Contains(LevelBox(open_[static_cast<std::size_t>(depth)].level), click)) {
+    --depth;
+  }
+  if (depth < 0) {
+    // Outside the open menus: they close as Esc would. The menu bar stays.
+    const Level& level = levels_[static_cast<std::size_t>(open_.back().level)];
+    if (open_.size() == 1 && level.orientation != Orientation::kHorizontal) {
+      return MenuResult{level.items[static_cast<std::size_t>(level.current)].code, key::kEsc};
+    }
+    while (open_.size() > 1) CloseTop(ui);
+    ShowHelp(ui, open_.back().level);
+    return std::nullopt;
+  }
+  const int hit_level = open_[static_cast<std::size_t>(depth)].level;
+  const int hit = ItemAt(hit_level, click.row, click.col);
+  if (hit < 0) return std::nullopt;
+  while (static_cast<int>(open_.size()) > depth + 1) CloseTop(ui);
+  // As the item's letter would: a submenu opens, any other item is picked.
+  MoveTo(ui, hit_level, hit);
+  return Activate(ui, hit_level);
+}
+
+std::optional<MenuResult> Menu::OnLetter(Ui& ui, KeyCode k) {
+  const int level_index = open_.back().level;
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  const std::uint8_t wanted = UpperCp850(static_cast<std::uint8_t>(k));
+  for (std::size_t i = 0; i < level.items.size(); ++i) {
+    const Item& candidate = level.items[i];
+    if (candidate.select_pos < 1 || candidate.select_pos > TextLength(candidate.text)) continue;
+    const auto letter = static_cast<std::uint8_t>(
+        candidate.text[static_cast<std::size_t>(candidate.select_pos - 1)]);
+    if (UpperCp850(letter) != wanted) continue;
+    MoveTo(ui, level_index, static_cast<int>(i));
+    return Activate(ui, level_index);
+  }
+  return std::nullopt;
+}
+
+void Menu::StepAcross(Ui& ui, bool backwards) {
+  const int level_index = open_.back().level;
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  const int parent = open_.size() == 2 ? open_[0].level : -1;
+  if (level.orientation == Orientation::kVertical && parent >= 0 &&
+      levels_[static_cast<std::size_t>(parent)].orientation == Orientation::kHorizontal) {
+    // A submenu hanging from the bar: step to the neighbouring bar item's submenu.
+    CloseTop(ui);
+    const Level& bar = levels_[static_cast<std::size_t>(parent)];
+    const int bar_count = static_cast<int>(bar.items.size());
+    MoveTo(ui, parent, (bar.current + (backwards ? bar_count - 1 : 1)) % bar_count);
+    if (const int sub = SubmenuOf(bar); sub >= 0) Open(ui, sub);
+  } else if (const int sub = SubmenuOf(level); sub >= 0) {
+    Open(ui, sub);
+  }
+}
+
+std::optional<MenuResult> Menu::OnKey(Ui& ui, KeyCode k) {
+  const int level_index = open_.back().level;
+  const Level& level = levels_[static_cast<std::size_t>(level_index)];
+  const int count = static_cast<int>(level.items.size());
+  const bool horizontal = level.orientation == Orientation::kHorizontal;
+  const bool prev_side = k == key::kLeft || k == key::Ctrl('s');
+  const bool next_side = k == key::kRight || k == key::Ctrl('d');
+  const bool prev_down = k == key::kUp || k == key::Ctrl('e');
+  const bool next_down = k == key::kDown || k == key::Ctrl('x');
+
+  if (horizontal ? prev_side : prev_down) {
+    MoveTo(ui, level_index, (level.current + count - 1) % count);
+  } else if (horizontal ? next_side : next_down) {
+    MoveTo(ui, level_index, (level.current + 1) % count);
+  } else if (horizontal ? (prev_down || next_down) : (prev_side || next_side)) {
+    StepAcross(ui, prev_side);
+  } else if (k == key::kHome) {
+    MoveTo(ui, level_index, 0);
+  } else if (k == key::kEnd) {
+    MoveTo(ui, level_index, count - 1);
+  } else if (k == key::kEnter) {
+    return Activate(ui, level_index);
+  } else if (k == key::kEsc) {
+    if (open_.size() == 1) {
+      return MenuResult{level.items[static_cast<std::size_t>(level.current)].code, key::kEsc};
+    }
+    CloseTop(ui);
     ShowHelp(ui, open_.back().level);
   }
+  return std::nullopt;
+}
 
-  // Makes another item of the deepest level current.
-  auto move_to = [&](int level_index, int item) {
-    Level& level = levels_[static_cast<std::size_t>(level_index)];
-    level.current = item;
-    Draw(ui, level_index);
-    ShowHelp(ui, level_index);
-  };
-  auto submenu_of = [&](const Level& level) {
-    const int sub = level.items[static_cast<std::size_t>(level.current)].sub_level;
-    if (sub < 0 || levels_[static_cast<std::size_t>(sub)].items.empty()) return -1;
-    return sub;
-  };
-  auto open_submenu = [&](const Level& level) {
-    const int sub = submenu_of(level);
-    if (sub >= 0) Open(ui, sub);
-  };
-
+MenuResult Menu::Choose(Ui& ui) {
+  // An empty menu cannot be chosen from; Esc lets every caller's loop end.
+  if (levels_.empty() || levels_[0].items.empty()) return {0, key::kEsc};
+  const MouseScope mouse(ui, true);
+  ShowOpenLevels(ui);
   for (;;) {
-    const int level_index = open_.back().level;
-    Level& level = levels_[static_cast<std::size_t>(level_index)];
-    const int count = static_cast<int>(level.items.size());
-    const Item& item = level.items[static_cast<std::size_t>(level.current)];
-    const bool horizontal = level.orientation == Orientation::kHorizontal;
-    const bool top = open_.size() == 1;
-
     const KeyCode k = ReadMovementKey(ui);
-
+    std::optional<MenuResult> result;
     if (std::find(select_keys_.begin(), select_keys_.end(), k) != select_keys_.end()) {
-      return {item.code, k};
-    }
-    if (key::IsMouse(k)) {
-      if (!key::IsClick(k)) continue;
-      const key::MouseEvent click = key::MouseOf(k);
-      // The deepest open level the click is in, and the item it is on.
-      int depth = static_cast<int>(open_.size()) - 1;
-      while (depth >= 0) {
-        const Rect box = LevelBox(open_[static_cast<std::size_t>(depth)].level);
-        if (click.row >= box.top && click.row <= box.bottom && click.col >= box.left &&
-            click.col <= box.right) {
-          break;
-        }
-        --depth;
-      }
-      if (depth < 0) {
-        // Outside the open menus: they close as Esc would. The menu bar stays.
-        if (top && !horizontal) return {item.code, key::kEsc};
-        while (open_.size() > 1) CloseTop(ui);
-        ShowHelp(ui, open_.back().level);
-        continue;
-      }
-      const int hit_level = open_[static_cast<std::size_t>(depth)].level;
-      const int hit = ItemAt(hit_level, click.row, click.col);
-      if (hit < 0) continue;
-      while (static_cast<int>(open_.size()) > depth + 1) CloseTop(ui);
-      move_to(hit_level, hit);
-      // As the item's letter would: a submenu opens, any other item is picked.
-      Level& hit_menu = levels_[static_cast<std::size_t>(hit_level)];
-      if (submenu_of(hit_menu) >= 0) {
-        open_submenu(hit_menu);
-        continue;
-      }
-      return {hit_menu.items[static_cast<std::size_t>(hit)].code, key::kEnter};
-    }
-
-    const bool prev_side = k == key::kLeft || k == key::Ctrl('s');
-    const bool next_side = k == key::kRight || k == key::Ctrl('d');
-    const bool prev_down = k == key::kUp || k == key::Ctrl('e');
-    const bool next_down = k == key::kDown || k == key::Ctrl('x');
-    const bool prev = horizontal ? prev_side : prev_down;
-    const bool next = horizontal ? next_side : next_down;
-    const bool across = horizontal ? (prev_down || next_down) : (prev_side || next_side);
-
-    if (prev) {
-      move_to(level_index, (level.current + count - 1) % count);
-    } else if (next) {
-      move_to(level_index, (level.current + 1) % count);
-    } else if (across) {
-      const int parent = open_.size() == 2 ? open_[0].level : -1;
-      if (!horizontal && parent >= 0 &&
-          levels_[static_cast<std::size_t>(parent)].orientation == Orientation::kHorizontal) {
-        // A submenu hanging from the bar: step to the neighbouring bar item's submenu.
-        CloseTop(ui);
-        Level& bar = levels_[static_cast<std::size_t>(parent)];
-        const int bar_count = static_cast<int>(bar.items.size());
-        move_to(parent, (bar.current + (prev_side ? bar_count - 1 : 1)) % bar_count);
-        open_submenu(bar);
-      } else {
-        open_submenu(level);
-      }
-    } else if (k == key::kHome) {
-      move_to(level_index, 0);
-    } else if (k == key::kEnd) {
-      move_to(level_index, count - 1);
-    } else if (k == key::kEnter) {
-      if (submenu_of(level) >= 0) {
-        open_submenu(level);
-      } else {
-        return {item.code, key::kEnter};
-      }
-    } else if (k == key::kEsc) {
-      if (top) return {item.code, key::kEsc};
-      CloseTop(ui);
-      ShowHelp(ui, open_.back().level);
+      const Level& level = levels_[static_cast<std::size_t>(open_.back().level)];
+      result = MenuResult{level.items[static_cast<std::size_t>(level.current)].code, k};
+    } else if (key::IsMouse(k)) {
+      if (key::IsClick(k)) result = OnClick(ui, key::MouseOf(k));
     } else if (IsCharacterKey(k)) {
-      const std::uint8_t wanted = UpperCp850(static_cast<std::uint8_t>(k));
-      for (int i = 0; i < count; ++i) {
-        const Item& candidate = level.items[static_cast<std::size_t>(i)];
-        if (candidate.select_pos < 1 || candidate.select_pos > TextLength(candidate.text)) continue;
-        const auto letter = static_cast<std::uint8_t>(
-            candidate.text[static_cast<std::size_t>(candidate.select_pos - 1)]);
-        if (UpperCp850(letter) != wanted) continue;
-        move_to(level_index, i);
-        if (submenu_of(level) >= 0) {
-          open_submenu(level);
-          break;
-        }
-        return {candidate.code, key::kEnter};
-      }
+      result = OnLetter(ui, k);
+    } else {
+      result = OnKey(ui, k);
     }
+    if (result) return *result;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "textui/screen.hpp"
 
 namespace taviro {
@@ -66,6 +66,8 @@ class Menu {
   int CurrentItem() const;
   // Outer box of a level on the screen (the bar's row for a horizontal level).
   Rect LevelBox(int level) const;
+  // The screen row of the top level's item at that display position (a vertical level).
+  int ItemRow(int display_pos) const;
 
  private:
   struct Item {
@@ -95,6 +97,21 @@ class Menu {
 
   // The item of the level on that screen cell, or -1.
   int ItemAt(int level, int row, int col) const;
+  // The submenu of the level's current item, or -1 (none, or one without items).
+  int SubmenuOf(const Level& level) const;
+
+  // The steps of a choice. Each handler of a key either ends the choice with a result or
+  // leaves it going on (nullopt).
+  void ShowOpenLevels(Ui& ui);
+  void MoveTo(Ui& ui, int level, int item);
+  // Enter on the level's current item: its submenu opens, or the choice ends with its code.
+  std::optional<MenuResult> Activate(Ui& ui, int level);
+  std::optional<MenuResult> OnClick(Ui& ui, const key::MouseEvent& click);
+  std::optional<MenuResult> OnLetter(Ui& ui, KeyCode k);
+  // The arrows, Home, End, Enter and Esc.
+  std::optional<MenuResult> OnKey(Ui& ui, KeyCode k);
+  // Left or Right in a submenu, Up or Down on the bar.
+  void StepAcross(Ui& ui, bool backwards);
   void Draw(Ui& ui, int level) const;
   void Open(Ui& ui, int level);
   void CloseTop(Ui& ui);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codepage/letter_case.hpp"
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "textui/key_input.hpp"
 #include "textui/ui.hpp"
 

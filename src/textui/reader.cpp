@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "textui/format.hpp"
 #include "textui/ui.hpp"
 

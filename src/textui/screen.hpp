@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.hpp"
+#include "platform/terminal/cells.hpp"
 
 namespace taviro {
 

@@ -8,14 +8,17 @@
 #include <span>
 #include <string_view>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "textui/screen.hpp"
 #include "textui/window.hpp"
 
 namespace taviro {
 
-// Colour 1 to colour 10 (index 0 unused).
-using ColourTable = std::array<std::uint8_t, 11>;
+// The colours the program paints with. The kit keeps their table; the program names
+// them by what they paint and sets their values (dialogs/colours.hpp).
+enum class Colour : std::uint8_t;
+inline constexpr std::size_t kColourTableSize = 11;  // colours 1 to 10; entry 0 unused
+using ColourTable = std::array<std::uint8_t, kColourTableSize>;
 
 // What F1 shows where the program waits for a key: a title and lines (UTF-8), the keys
 // that work there and what they do. Whoever waits says it, through a HelpScope.
@@ -45,7 +48,8 @@ struct Ui {
   bool ctrl_z_is_key = false;  // the place reading keys reads Ctrl-Z (else it suspends)
   std::chrono::steady_clock::time_point last_present{};
 
-  std::uint8_t Colour(int n) const { return colours[static_cast<std::size_t>(n)]; }
+  // The text attribute of a colour of the table.
+  std::uint8_t Attr(Colour colour) const { return colours[static_cast<std::size_t>(colour)]; }
 
   // Work that waits for no key (a slow disk, a document being written) calls
   // PresentIfDue at least every 10 ms: what it has drawn then reaches the terminal at

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cells.hpp"
+#include "platform/terminal/cells.hpp"
 #include "textui/screen.hpp"
 
 namespace taviro {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "data/load_files.hpp"
+#include "criteria/criteria_screen.hpp"
+#include "criteria/filter_commands.hpp"
 #include "histograms/scale_command.hpp"
+#include "loading/load_files.hpp"
 #include "report/pager.hpp"
-#include "sample/criteria_screen.hpp"
-#include "sample/filter_commands.hpp"
-#include "sample/student_fixture.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/lists.hpp"
 #include "shell/main_loop.hpp"
+#include "support/student_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
@@ -71,7 +71,7 @@ TEST(HelpTest, F1ShowsTheKeysOfThePlaceAndEscGivesTheScreenBack) {
       {"scale dialog",
        {},
        {key::kEsc},
-       [](App& app) { ScaleDialog(app, 3); },
+       [](App& app) { ScaleDialog(app, MeasureNumberOfName("A:vitesse")); },
        {"Des chiffres", "Échap : abandonner"}},
       {"Oui/Non", {}, {'n'}, AutomaticRun, {"O : répondre Oui", "N ou Échap : répondre Non"}},
       {"disk prompt",

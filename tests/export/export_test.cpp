@@ -12,16 +12,16 @@
 #include <fstream>
 #include <iterator>
 
-#include "build_settings.hpp"
+#include "platform/system/build_settings.hpp"
 #include "codepage/cp850.hpp"
-#include "data/catalogue.hpp"
-#include "data/disk_pass.hpp"
 #include "disk_writer.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/xlsx_writer.hpp"
-#include "platform/child_process.hpp"
-#include "sample/sample.hpp"
+#include "loading/disk_pass.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
+#include "platform/processes/child_process.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xlsx_reader.hpp"
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "data/catalogue.hpp"
-#include "data/disk_pass.hpp"
 #include "export/export_sheets.hpp"
-#include "sample/sample.hpp"
+#include "loading/disk_pass.hpp"
+#include "models/catalogue.hpp"
+#include "models/sample.hpp"
 #include "support/test_app.hpp"
 #include "tables/tables.hpp"
 #include "textui/format.hpp"

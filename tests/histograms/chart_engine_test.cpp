@@ -1,4 +1,5 @@
 #include "histograms/chart_engine.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST_P(BarTest, CellsFromTheBottomRow) {
   EXPECT_EQ(Column(cells, 20), Expected(c.cells, "█", c.underscore)) << c.value;
   EXPECT_EQ(Column(cells, 21), Expected(c.cells, "▒", c.underscore)) << c.value;
   if (c.cells > 0 || c.underscore) {
-    EXPECT_EQ(t.AttrAt(24, 20), t.Colour(2));
-    EXPECT_EQ(t.AttrAt(24, 21), t.Colour(1));
+    EXPECT_EQ(t.AttrAt(24, 20), t.Attr(Colour::kEmphasis));
+    EXPECT_EQ(t.AttrAt(24, 21), t.Attr(Colour::kText));
   }
   EXPECT_EQ(t.TextAt(3, 20, 2), "  ") << "nothing above the plotting area";
 }
@@ -132,18 +133,18 @@ TEST_F(ChartFixture, FrameHeaderTitleAndLegends) {
   request.sample_shown = true;
   DrawChartFrame(t.app, request);
   EXPECT_EQ(t.TextAt(1, 1, 10), "  série A ");
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 2, 9, t.Colour(9)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 2, 9, t.Attr(Colour::kMessage)));
   EXPECT_EQ(t.TextAt(2, 1, 24), "  efficacité pondérée / ");
   EXPECT_TRUE(testing::AttrsAre(t.screen(), 2, 3, 21, 0x0F));
   EXPECT_EQ(t.TextAt(1, 11, 16), "  ▒ ECHANTILLON ");
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 13, 13, t.Colour(1)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 13, 13, t.Attr(Colour::kText)));
 
   // With a chosen individual: his name, then the sample two blanks after it.
   request.individual_name = Cp("DUPONT Jérôme");
   DrawChartFrame(t.app, request);
   EXPECT_EQ(t.TextAt(1, 13, 30), "█ DUPONT Jérôme  ▒ ECHANTILLON");
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 13, 15, t.Colour(2)));
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 30, 13, t.Colour(1)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 13, 15, t.Attr(Colour::kEmphasis)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 30, 13, t.Attr(Colour::kText)));
 
   // A chosen individual and an empty sample: his name alone.
   request.sample_shown = false;

@@ -8,10 +8,10 @@
 #include "codepage/cp850.hpp"
 #include "histograms/chart_engine.hpp"
 #include "histograms/measures.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
+#include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/automatic_run.hpp"
+#include "support/student_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
@@ -50,7 +50,7 @@ struct ChartsFixture : ::testing::Test {
 };
 
 struct MeasureCase {
-  int number;
+  const char* name;
   char letter;
   const char* title;
   int label_column;
@@ -69,26 +69,33 @@ TEST_F(ChartsFixture, EachMeasureTakesItsFieldSumFactorAndScale) {
   SetTotals(Series::kD, {{3, {300}}});
   SetTotals(Series::kE, {{3, {210, 5}}});
   SetTotals(Series::kF, {{3, {27}}});
-  for (int m = 1; m <= 10; ++m) t.app.scales[m] = {double(m), 1000.0 + m};
+  for (int m = 1; m <= kMeasureCount; ++m) t.app.scales[m] = {double(m), 1000.0 + m};
 
   const MeasureCase cases[] = {
-      {1, 'T', "vitesse", 13, 2500, 100, 2}, {2, 'T', "efficacité pondérée", 25, 123, 30, 2},
-      {3, 'A', "vitesse", 13, 9, 4, 1},      {4, 'A', "score", 11, 77, 50, 1},
-      {5, 'B', "vitesse", 13, 4100, 70, 1},  {6, 'C', "vitesse", 13, 8, 2, 1},
-      {7, 'C', "erreurs", 13, 3, 3, 1},      {8, 'D', "pourcentage", 17, 210, 100, 1},
-      {9, 'E', "score", 11, 66, 70, 1},      {10, 'F', "vitesse", 13, 14, 9, 1},
+      {"T:vitesse", 'T', "vitesse", 13, 2500, 100, 2},
+      {"T:eff.pond.", 'T', "efficacité pondérée", 25, 123, 30, 2},
+      {"A:vitesse", 'A', "vitesse", 13, 9, 4, 1},
+      {"A:score", 'A', "score", 11, 77, 50, 1},
+      {"B:vitesse", 'B', "vitesse", 13, 4100, 70, 1},
+      {"C:vitesse", 'C', "vitesse", 13, 8, 2, 1},
+      {"C:erreurs", 'C', "erreurs", 13, 3, 3, 1},
+      {"D:pourcentage", 'D', "pourcentage", 17, 210, 100, 1},
+      {"E:score", 'E', "score", 11, 66, 70, 1},
+      {"F:vitesse", 'F', "vitesse", 13, 14, 9, 1},
   };
   for (const MeasureCase& c : cases) {
-    const ChartRequest r = MakeChartRequest(t.app, c.number);
-    EXPECT_EQ(r.series_letter, c.letter) << c.number;
-    EXPECT_EQ(r.title, Cp(c.title)) << c.number;
-    EXPECT_EQ(LabelColumn(r), c.label_column) << c.number;
-    EXPECT_EQ(r.lower, c.number) << c.number;
-    EXPECT_EQ(r.upper, 1000 + c.number) << c.number;
-    EXPECT_EQ(r.individual, std::vector<double>{c.individual}) << c.number;
-    EXPECT_EQ(r.sample, std::vector<double>{c.sample}) << c.number;
-    EXPECT_EQ(r.half_plans_per_node, c.half_plans) << c.number;
-    EXPECT_EQ(r.individual_name, Cp("DUPONT Jean")) << c.number;
+    const int number = MeasureNumberOfName(c.name);
+    ASSERT_NE(number, 0) << c.name;
+    const ChartRequest r = MakeChartRequest(t.app, number);
+    EXPECT_EQ(r.series_letter, c.letter) << c.name;
+    EXPECT_EQ(r.title, Cp(c.title)) << c.name;
+    EXPECT_EQ(LabelColumn(r), c.label_column) << c.name;
+    EXPECT_EQ(r.lower, number) << c.name;
+    EXPECT_EQ(r.upper, 1000 + number) << c.name;
+    EXPECT_EQ(r.individual, std::vector<double>{c.individual}) << c.name;
+    EXPECT_EQ(r.sample, std::vector<double>{c.sample}) << c.name;
+    EXPECT_EQ(r.half_plans_per_node, c.half_plans) << c.name;
+    EXPECT_EQ(r.individual_name, Cp("DUPONT Jean")) << c.name;
     EXPECT_TRUE(r.sample_shown);
   }
 }
@@ -108,22 +115,32 @@ TEST_F(ChartsFixture, IndividualAloneGivesSpeedThenScoreWithFullBlocksOnly) {
   s.name = Name("MARTIN", "Léa");
   s.results_a = {{6, 50}, {12, 100}};
   Choose(s);
-  t.terminal.Type({' ', ' '});
+  // One chart a measure of series A, in the catalogue's order (speed, then score).
+  std::vector<int> measures;
+  for (int m = 1; m <= kMeasureCount; ++m) {
+    if (MeasureOf(m).series == Series::kA) measures.push_back(m);
+  }
+  for (std::size_t i = 0; i < measures.size(); ++i) t.terminal.Type(' ');
   ChartSeries(t.app, Series::kA);
-  ASSERT_EQ(Pages().size(), 2u);
-  EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
-  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
-  for (const ScreenCells& page : Pages()) {
+  ASSERT_EQ(Pages().size(), measures.size());
+  std::size_t speed = 0;
+  for (std::size_t i = 0; i < measures.size(); ++i) {
+    const ScreenCells& page = Pages()[i];
+    const std::string title = std::string(MeasureOf(measures[i]).title) + " / plans (1..1)";
+    EXPECT_EQ(testing::TextAt(page, 2, 3, static_cast<int>(Cp(title).size())), title);
     EXPECT_EQ(testing::TextAt(page, 1, 2, 9), " série A ");
     EXPECT_EQ(testing::TextAt(page, 1, 13, 12), "█ MARTIN Léa");
     EXPECT_EQ(testing::TextAt(page, 1, 25, 46), std::string(46, ' ')) << "no sample legend";
     EXPECT_EQ(testing::TextAt(page, 24, 10, 6), "█  █  ");
+    if (measures[i] == MeasureNumberOfName("A:vitesse")) speed = i;
   }
+  EXPECT_EQ(testing::TextAt(Pages()[0], 2, 3, 22), "vitesse / plans (1..1)");
+  EXPECT_EQ(testing::TextAt(Pages()[1], 2, 3, 20), "score / plans (1..1)");
   // Speed 12 at the default 0..12 scale reaches row 5; 6 is half of it.
-  EXPECT_EQ(testing::TextAt(Pages()[0], 5, 13, 1), "█");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 4, 13, 1), " ");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 15, 10, 1), "█");
-  EXPECT_EQ(testing::TextAt(Pages()[0], 14, 10, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 5, 13, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 4, 13, 1), " ");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 15, 10, 1), "█");
+  EXPECT_EQ(testing::TextAt(Pages()[speed], 14, 10, 1), " ");
 }
 
 TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
@@ -132,7 +149,8 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
   s.results_t = {{250, 0, 0, 0}};
   Choose(s);
   t.terminal.Type({' ', ' '});
-  ChartSeries(t.app, Series::kT);
+  ChartMeasure(t.app, MeasureNumberOfName("T:vitesse"));
+  ChartMeasure(t.app, MeasureNumberOfName("T:eff.pond."));
   ASSERT_EQ(Pages().size(), 2u);
   // 2500 at 0..60000 (step 3000): less than a step but at least half of one.
   EXPECT_EQ(testing::TextAt(Pages()[0], 24, 10, 1), "█");
@@ -143,7 +161,7 @@ TEST_F(ChartsFixture, SeriesTSpeedIsChartedTimesTen) {
 TEST_F(ChartsFixture, AutomaticRunChartsOnlyTheChosenMeasures) {
   Choose(EveryField());
   t.app.automatic_run.running = true;
-  t.app.automatic.histograms[4] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("A:score")] = true;
   t.app.automatic.any_histogram = true;
   for (const Series series : kAllSeries) RunSeriesReports(t.app, series);
   EXPECT_EQ(t.terminal.reads, 0);
@@ -175,7 +193,7 @@ TEST_F(ChartsFixture, SeriesESampleCountsOnlyTheIndividualsTolerance) {
   ASSERT_EQ(t.app.selection.sample_count, 3u);
 
   t.terminal.Type(' ');
-  ChartSeries(t.app, Series::kE);
+  ChartMeasure(t.app, MeasureNumberOfName("E:score"));
   ASSERT_EQ(Pages().size(), 1u);
   // Mean of 60 and 40 at 0..100 (step 5): 10 cells, rows 24 to 15.
   EXPECT_EQ(testing::TextAt(Pages()[0], 15, 11, 1), "▒");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/page_formats.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
@@ -47,6 +48,10 @@ TEST(CompletionTest, OptionsTheirValuesAndDisks) {
   std::filesystem::create_directory(folder.File("copie"));
   const std::vector<std::string> everything = {"classe.csv", "classe.xlsx", "copie", "disque.img",
                                                "notes.txt"};
+  // Every printer format's word: "pdf:", "raw:", "text:".
+  std::vector<std::string> formats;
+  for (const PageFormat& format : PageFormats()) formats.push_back(std::string(format.word) + ":");
+  std::sort(formats.begin(), formats.end());
   struct Case {
     std::string line;
     std::vector<std::string> candidates;
@@ -58,7 +63,7 @@ TEST(CompletionTest, OptionsTheirValuesAndDisks) {
       {"taviro disque.img --ver", {"--version"}, false},
       {"taviro --export=a.xlsx --sep", {"--separator="}, true},
       // Destinations: the format, then a file; a file alone is raw.
-      {"taviro --printer=", {"pdf:", "raw:", "text:"}, true},
+      {"taviro --printer=", formats, true},
       {"taviro -p p", {"pdf:"}, true},
       {"taviro --printer=pdf:", everything, false},
       {"taviro --printer=text:no", {"notes.txt"}, false},

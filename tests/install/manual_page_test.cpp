@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report/page_formats.hpp"
 #include "shell/command_line.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -59,14 +60,19 @@ std::set<std::string> OptionsOfThePage(const std::string& page) {
   return names;
 }
 
-// The long options that Tab completes after "--", without their "=".
-std::set<std::string> OptionsOfTheCompletion() {
+// What Tab completes at the end of the line.
+std::vector<std::string> Completed(const std::string& line) {
   const testing::TempDir dir;
   const testing::ProgramRun run =
       testing::RunProgram(dir, {"bash", kSource + "/tests/install/complete_line.bash",
-                                kSource + "/completion/taviro.bash", dir.path(), "taviro --"});
+                                kSource + "/completion/taviro.bash", dir.path(), line});
+  return testing::Lines(run.out);
+}
+
+// The long options that Tab completes after "--", without their "=".
+std::set<std::string> OptionsOfTheCompletion() {
   std::set<std::string> names;
-  for (std::string candidate : testing::Lines(run.out)) {
+  for (std::string candidate : Completed("taviro --")) {
     if (!candidate.starts_with("--")) continue;
     if (candidate.ends_with("=")) candidate.pop_back();
     names.insert(candidate.substr(2));
@@ -85,6 +91,29 @@ TEST(ManualPageTest, EveryLongOptionIsInThePageTheHelpAndTheCompletion) {
     EXPECT_TRUE(std::regex_search(help, std::regex("  (-., )?--" + name + "[= \n]")))
         << "--" << name << " has no line in --help";
   }
+}
+
+// The printer formats: each has its entry in the page's list of FORMAT (".TP" then ".B
+// word") and Tab completes it as "word:"; --help names each.
+TEST(ManualPageTest, EveryPrinterFormatIsInThePageTheHelpAndTheCompletion) {
+  const std::vector<std::string> page = testing::Lines(ReadFile(kSource + "/doc/taviro.1"));
+  std::set<std::string> in_page;
+  for (std::size_t i = 1; i < page.size(); ++i) {
+    if (page[i - 1] == ".TP" && page[i].starts_with(".B ")) in_page.insert(page[i].substr(3));
+  }
+  std::set<std::string> completed;
+  for (std::string candidate : Completed("taviro --printer=")) {
+    if (candidate.ends_with(":")) completed.insert(candidate.substr(0, candidate.size() - 1));
+  }
+  std::set<std::string> formats;
+  const std::string help = HelpText("");
+  for (const PageFormat& format : PageFormats()) {
+    const std::string word(format.word);
+    formats.insert(word);
+    EXPECT_TRUE(in_page.contains(word)) << word << " has no entry in taviro(1)";
+    EXPECT_NE(help.find("\n  " + word + " "), std::string::npos) << word << " not in --help";
+  }
+  EXPECT_EQ(completed, formats);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "codepage/cp850.hpp"
-#include "platform/file_printer.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "support/child_process.hpp"
 #include "support/stalled_fifo.hpp"

@@ -1,4 +1,5 @@
 #include "shell/automatic_run.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,23 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
-#include "data/load_files.hpp"
-#include "platform/file_printer.hpp"
-#include "sample/sample.hpp"
-#include "sample/student_fixture.hpp"
+#include "loading/load_files.hpp"
+#include "models/sample.hpp"
+#include "platform/processes/file_printer.hpp"
 #include "shell/app.hpp"
 #include "shell/main_loop.hpp"
 #include "support/child_process.hpp"
 #include "support/stalled_fifo.hpp"
+#include "support/student_fixture.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
 namespace {
+
+// The number of the table choice of that name.
+std::size_t Choice(std::string_view name) {
+  return static_cast<std::size_t>(TableChoiceOfName(name));
+}
 
 using testing::MakeStudent;
 using testing::TestApp;
@@ -74,22 +80,42 @@ TEST_F(AutomaticRunFixture, TableChoicesMarkedBesideTheSeriesMenu) {
   ChooseTables(t.app);
   const auto& reads = t.terminal.screens_at_read;
   ASSERT_EQ(reads.size(), 3u);
-  for (int row = 10; row <= 17; ++row) {
+  // Rows 10 to 17, the card's the last.
+  const Menu& menu = t.app.menus.series;
+  const int last_row = menu.ItemRow(static_cast<int>(kTableChoiceCount));
+  for (int row = menu.ItemRow(1); row <= last_row; ++row) {
     EXPECT_EQ(testing::TextAt(reads[0], row, 44, 3), "NON") << row;
-    EXPECT_EQ(testing::AttrAt(reads[0], row, 44), t.Colour(2));
-    EXPECT_EQ(testing::TextAt(reads[2], row, 44, 3), row == 17 ? "OUI" : "NON") << row;
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 44), t.Attr(Colour::kEmphasis));
+    EXPECT_EQ(testing::TextAt(reads[2], row, 44, 3), row == last_row ? "OUI" : "NON") << row;
     EXPECT_EQ(t.TextAt(row, 44, 3), "   ") << "marks cleared on leaving";
-    EXPECT_EQ(t.AttrAt(row, 44), t.Colour(1));
+    EXPECT_EQ(t.AttrAt(row, 44), t.Attr(Colour::kText));
   }
-  EXPECT_TRUE(t.app.automatic.tables[8]);
+  EXPECT_TRUE(t.app.automatic.tables[Choice("fiches")]);
   EXPECT_FALSE(t.app.automatic.any_table) << "the card is not a table";
+  // The items and help lines of the Résultats entries, but the card's own help line.
+  EXPECT_EQ(testing::TextAt(reads[0], 10, 34, 7), "Série T");
+  EXPECT_EQ(testing::TextAt(reads[0], 25, 1, 59),
+            " Vitesse, compréhension, efficacité et efficacité pondérée.");
+  EXPECT_EQ(testing::TextAt(reads[1], last_row, 34, 6), "Fiches");
+  EXPECT_EQ(testing::TextAt(reads[1], 25, 1, 38), " Inscription et avancement de l'élève.");
 
   // The menu comes back on "Fiches"; Home then Down reaches "Série A".
   t.terminal.Type({key::kHome, key::kDown, key::kEnter, key::kEsc});
   ChooseTables(t.app);
-  EXPECT_EQ(testing::TextAt(t.terminal.screens_at_read[3], 17, 44, 3), "OUI");
-  EXPECT_TRUE(t.app.automatic.tables[2]);
+  EXPECT_EQ(testing::TextAt(t.terminal.screens_at_read[3], last_row, 44, 3), "OUI");
+  EXPECT_TRUE(t.app.automatic.tables[Choice("A")]);
   EXPECT_TRUE(t.app.automatic.any_table);
+}
+
+TEST(TableChoiceTest, EachChoiceHasANameOfItsOwn) {
+  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
+    const std::string name = TableChoiceName(kTableChoices[i]);
+    EXPECT_EQ(Choice(name), i + 1) << name;
+  }
+  EXPECT_EQ(TableChoiceName(kTableChoices[Choice("T") - 1]), "T");
+  EXPECT_EQ(Choice("FICHES"), Choice("fiches"));
+  EXPECT_NE(Choice("fiches"), 0u);
+  EXPECT_EQ(Choice("tous"), 0u);
 }
 
 TEST_F(AutomaticRunFixture, HistogramChoicesMarkedBesideTheMeasureMenu) {
@@ -97,10 +123,12 @@ TEST_F(AutomaticRunFixture, HistogramChoicesMarkedBesideTheMeasureMenu) {
   ChooseHistograms(t.app);
   const auto& reads = t.terminal.screens_at_read;
   ASSERT_EQ(reads.size(), 3u);
-  for (int row = 10; row <= 19; ++row) {
+  // Rows 10 to 19 beside the ten measures.
+  const Menu& menu = t.app.menus.measure;
+  for (int row = menu.ItemRow(1); row <= menu.ItemRow(kMeasureCount); ++row) {
     EXPECT_EQ(testing::TextAt(reads[0], row, 58, 3), "NON") << row;
-    EXPECT_EQ(testing::AttrAt(reads[0], row, 58), t.Colour(2));
-    EXPECT_EQ(testing::TextAt(reads[2], row, 58, 3), row == 11 ? "OUI" : "NON") << row;
+    EXPECT_EQ(testing::AttrAt(reads[0], row, 58), t.Attr(Colour::kEmphasis));
+    EXPECT_EQ(testing::TextAt(reads[2], row, 58, 3), row == menu.ItemRow(2) ? "OUI" : "NON") << row;
     EXPECT_EQ(t.TextAt(row, 58, 3), "   ");
   }
   EXPECT_TRUE(t.app.automatic.histograms[2]);
@@ -114,7 +142,7 @@ TEST_F(AutomaticRunFixture, HistogramChoicesMarkedBesideTheMeasureMenu) {
 
 TEST_F(AutomaticRunFixture, NonOrNoStudentChangesNothing) {
   AddStudents({"DUPONT"});
-  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
   // Automatique > Exécution picked on the main menu, which stays open behind.
   t.terminal.Type({'a', 'e'});
   ASSERT_EQ(t.app.menus.main.Choose(t.app.ui).code, 7);
@@ -140,15 +168,15 @@ TEST_F(AutomaticRunFixture, NonOrNoStudentChangesNothing) {
   const ScreenCells& asked = t.terminal.screens_at_read.at(2);
   EXPECT_EQ(testing::TextAt(asked, 12, 20, 38), "  Exécution du traitement automatique.");
   EXPECT_EQ(testing::TextAt(asked, 13, 20, 39), "       Confirmation :   Oui  Non       ");
-  EXPECT_EQ(testing::AttrAt(asked, 13, 43), t.Colour(10));
-  EXPECT_EQ(testing::AttrAt(asked, 13, 48), t.Colour(9));
+  EXPECT_EQ(testing::AttrAt(asked, 13, 43), t.Attr(Colour::kChosenAnswer));
+  EXPECT_EQ(testing::AttrAt(asked, 13, 48), t.Attr(Colour::kMessage));
   EXPECT_EQ(testing::TextAt(asked, 11, 18, 1), "┌");
   EXPECT_EQ(testing::TextAt(asked, 14, 61, 1), "┘");
 }
 
 TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
   AddStudents({"DUPONT", "MARTIN"});
-  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
 
@@ -165,7 +193,7 @@ TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
   }
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.menus.main.OpenDepth(), 0) << "the main menu was erased";
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
   EXPECT_FALSE(t.app.automatic_run.running);
   EXPECT_EQ(t.terminal.reads, 1) << "only the confirmation waited for a key";
 }
@@ -174,7 +202,7 @@ TEST_F(AutomaticRunFixture, CardsOnlyKeepTheMainWindow) {
 // here no time passes, so the first page shows, the next ones not, the last one at the end.
 TEST_F(AutomaticRunFixture, TheLastPageShowsWhateverTheCap) {
   AddStudents({"DUPONT", "MARTIN", "DURAND"});
-  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
   std::vector<std::vector<std::string>> shown;
   t.terminal.on_present = [&](const ScreenCells& cells) {
     std::vector<std::string> rows;
@@ -203,7 +231,7 @@ TEST_F(AutomaticRunFixture, TheLastPageShowsWhateverTheCap) {
 
 TEST_F(AutomaticRunFixture, OnlyWeightedEfficiencyChartsTheOneMeasure) {
   AddStudents({"DUPONT", "MARTIN"});
-  t.app.automatic.histograms[2] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("T:eff.pond.")] = true;
   t.app.automatic.any_histogram = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
@@ -225,9 +253,9 @@ TEST_F(AutomaticRunFixture, WithoutASampleEachStudentHasOnlyHisOwnColumnsAndBars
   BuildSample(t.app.selection, t.app.data);
   // Totals of an earlier selection stay in memory, but a sample count of 0 means no sample.
   t.app.selection.sample_count = 0;
-  t.app.automatic.tables[2] = true;
+  t.app.automatic.tables[Choice("A")] = true;
   t.app.automatic.any_table = true;
-  t.app.automatic.histograms[3] = true;
+  t.app.automatic.histograms[MeasureNumberOfName("A:vitesse")] = true;
   t.app.automatic.any_histogram = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
@@ -254,7 +282,7 @@ TEST_F(AutomaticRunFixture, WithoutASampleEachStudentHasOnlyHisOwnColumnsAndBars
 
 TEST_F(AutomaticRunFixture, ChosenIndividualRestoredPerTheSwitch) {
   AddStudents({"DUPONT", "MARTIN", "PETIT"});
-  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
   Selection& sel = t.app.selection;
 
   sel.individual_switch = true;
@@ -280,7 +308,7 @@ TEST_F(AutomaticRunFixture, EachStudentsSeriesEMeansAreOverHisOwnTolerance) {
   t.app.selection.sample_switch = true;
   BuildSample(t.app.selection, t.app.data);  // no chosen individual: E over all three
   const std::vector<SessionTotal> e_totals = t.app.selection.Totals(Series::kE);
-  t.app.automatic.tables[6] = true;
+  t.app.automatic.tables[Choice("E")] = true;
   t.app.automatic.any_table = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
@@ -303,8 +331,8 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   AddStudents({"DUPONT", "MARTIN", "PETIT"});
   BuildSample(t.app.selection, t.app.data);
   ASSERT_GT(t.app.selection.sample_count, 0u);
-  t.app.automatic.tables[8] = true;
-  t.app.automatic.tables[1] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
+  t.app.automatic.tables[Choice("T")] = true;
   t.app.automatic.any_table = true;
   t.app.selection.individual_switch = true;
   t.app.selection.chosen_name = t.app.data.students[2].name;
@@ -322,7 +350,7 @@ TEST_F(AutomaticRunFixture, EscEndsTheRunEvenBehindAPrinterThatFails) {
   EXPECT_EQ(t.app.selection.chosen_individual, std::optional<std::size_t>(2));
   EXPECT_TRUE(MainWindowShown());
   EXPECT_EQ(t.app.ui.windows.ShownCount(), 1u);
-  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+  EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
 
   // The next run prints again.
   t.printer.failures_left = 0;
@@ -340,7 +368,7 @@ TEST_F(AutomaticRunFixture, ControlBytesOfANameReachThePaperAsQuestionMarks) {
       "C",
       13);
   t.app.data.students.push_back(MakeStudent(surname, 2, 3));
-  t.app.automatic.tables[8] = true;
+  t.app.automatic.tables[Choice("fiches")] = true;
   t.terminal.Type(key::kEnter);
   AutomaticRun(t.app);
 
@@ -368,7 +396,7 @@ TEST(AutomaticRunStalledPrinter, EscEndsTheRunWhileTheFifoTakesNothing) {
               for (const char* surname : {"DUPONT", "MARTIN", "PETIT"}) {
                 t.app.data.students.push_back(MakeStudent(surname, 2, 3));
               }
-              t.app.automatic.tables[8] = true;
+              t.app.automatic.tables[Choice("fiches")] = true;
               t.terminal.Type(key::kEnter);
               t.clock.after_delay = [&](long now_ms) {
                 if (now_ms == 3000) t.terminal.TypeAhead(key::kEsc);
@@ -379,7 +407,7 @@ TEST(AutomaticRunStalledPrinter, EscEndsTheRunWhileTheFifoTakesNothing) {
               // The state a complete run leaves.
               EXPECT_FALSE(t.app.automatic_run.running);
               EXPECT_TRUE(t.app.ui.windows.IsShown(t.app.menus.main_window));
-              EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Colour(8)));
+              EXPECT_TRUE(testing::AttrsAre(t.screen(), 1, 1, 80, t.Attr(Colour::kMenu)));
               return ::testing::Test::HasFailure() ? 1 : 0;
             }),
             0);
@@ -405,8 +433,8 @@ TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
   ASSERT_GT(app.selection.sample_count, 0u);
   app.selection.chosen_name = app.data.students[2].name;
 
-  for (int i = 1; i <= 8; ++i) app.automatic.tables[static_cast<std::size_t>(i)] = true;
-  for (int m = 1; m <= 10; ++m) app.automatic.histograms[static_cast<std::size_t>(m)] = true;
+  app.automatic.tables.fill(true);
+  app.automatic.histograms.fill(true);
   app.automatic.any_table = app.automatic.any_histogram = true;
   app.ui.frame = kMenuFrame;
   t.terminal.Type(key::kEnter);
@@ -414,12 +442,13 @@ TEST(AutomaticRunScenario, WholeRunOverTheDemoDiskPrintsEveryPageOnce) {
   EXPECT_TRUE(t.terminal.ScriptEmpty());
 
   // What each student should get: his card, the tables (15 rows a page, and the error
-  // category page of series C) and the ten charts (23 positions a page), each as long as
-  // the longer of his sessions and the sample's session totals.
+  // category page of series C) and the charts of every measure (23 positions a page),
+  // each as long as the longer of his sessions and the sample's session totals.
   const Selection& sel = app.selection;
   std::size_t expected_tables = 0;
   std::size_t expected_charts = 0;
-  const int measures_per_series[] = {2, 2, 1, 2, 1, 1, 1};  // T, A, B, C, D, E, F
+  std::size_t measures_per_series[kSeriesCount] = {};
+  for (const MeasureEntry& measure : kMeasureCatalogue) ++measures_per_series[Slot(measure.series)];
   for (const Student& s : app.data.students) {
     for (const Series series : kAllSeries) {
       // Series E beside the students of his own spelling tolerance.

@@ -1,8 +1,10 @@
 #include "shell/cards.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
 #include "codepage/cp850.hpp"
+#include "models/criteria.hpp"
 #include "shell/app.hpp"
 #include "support/test_app.hpp"
 
@@ -20,6 +22,14 @@ Student MakeStudent(const char* surname, const char* first_name) {
   first.resize(15, ' ');
   s.name += first;
   return s;
+}
+
+// The sample description's count stands one row below its criteria, which start at row
+// 7 (four criteria: row 12); the filter, the progress title and its rows follow it.
+int CountRow() {
+  int described = 0;
+  for (const Criterion& criterion : kCriteria) described += !criterion.description_label.empty();
+  return 7 + described + 1;
 }
 
 // Runs a page report and returns the page as it stood when the pager waited.
@@ -44,18 +54,19 @@ TEST(SampleDescriptionTest, StartCriteriaOneStudentAndNoFilter) {
   t.app.selection.totals[Slot(Series::kT)] = {{1, {}}, {1, {}}};
   const ScreenCells page = ShowPage(t, SampleDescription);
   EXPECT_EQ(TextAt(page, 5, 3, 20), " Echantillon étudié ");
-  EXPECT_EQ(testing::AttrAt(page, 5, 3), t.Colour(4));
+  EXPECT_EQ(testing::AttrAt(page, 5, 3), t.Attr(Colour::kTitle));
   EXPECT_EQ(TextAt(page, 7, 4, 18), "Sexe : indifférent");
-  EXPECT_EQ(testing::AttrAt(page, 7, 11), t.Colour(2));
+  EXPECT_EQ(testing::AttrAt(page, 7, 11), t.Attr(Colour::kEmphasis));
   EXPECT_EQ(TextAt(page, 8, 4, 35), "Année de naissance : de 1900 à 2155");
   EXPECT_EQ(TextAt(page, 9, 4, 15), "CSP  : de 1 à 9");
   EXPECT_EQ(TextAt(page, 10, 4, 26), "Niveau scolaire : de 1 à 5");
-  EXPECT_EQ(TextAt(page, 12, 4, 28), "1 élève dans l'échantillon. ");
-  EXPECT_EQ(testing::AttrAt(page, 12, 4), t.Colour(1));
-  EXPECT_EQ(TextAt(page, 14, 4, 27), "Filtre d'avancement : aucun");
-  EXPECT_EQ(TextAt(page, 17, 3, 29), " Avancement de l'échantillon ");
-  EXPECT_EQ(TextAt(page, 19, 4, 25), "Tests effectués :   1   2");
-  EXPECT_EQ(TextAt(page, 20, 4, 25), "Nombre d'élèves :   1   1");
+  const int row = CountRow();
+  EXPECT_EQ(TextAt(page, row, 4, 28), "1 élève dans l'échantillon. ");
+  EXPECT_EQ(testing::AttrAt(page, row, 4), t.Attr(Colour::kText));
+  EXPECT_EQ(TextAt(page, row + 2, 4, 27), "Filtre d'avancement : aucun");
+  EXPECT_EQ(TextAt(page, row + 5, 3, 29), " Avancement de l'échantillon ");
+  EXPECT_EQ(TextAt(page, row + 7, 4, 25), "Tests effectués :   1   2");
+  EXPECT_EQ(TextAt(page, row + 8, 4, 25), "Nombre d'élèves :   1   1");
 }
 
 TEST(SampleDescriptionTest, RangesFilterCountsAndAdvancementColumns) {
@@ -73,12 +84,13 @@ TEST(SampleDescriptionTest, RangesFilterCountsAndAdvancementColumns) {
   EXPECT_EQ(TextAt(page, 8, 25, 6), "1975  ");
   EXPECT_EQ(TextAt(page, 9, 11, 11), "de 3 à 7   ");
   EXPECT_EQ(TextAt(page, 10, 22, 3), "2  ");
-  EXPECT_EQ(TextAt(page, 12, 4, 30), "12 élèves dans l'échantillon. ");
-  EXPECT_EQ(TextAt(page, 14, 26, 2), "5 ");
+  const int row = CountRow();
+  EXPECT_EQ(TextAt(page, row, 4, 30), "12 élèves dans l'échantillon. ");
+  EXPECT_EQ(TextAt(page, row + 2, 26, 2), "5 ");
   // Entry k at column 22 + 4 (k - 1); the 14th ends at column 76.
-  EXPECT_EQ(TextAt(page, 19, 70, 7), " 13  14");
-  EXPECT_EQ(TextAt(page, 20, 74, 3), "  6");
-  EXPECT_EQ(testing::AttrAt(page, 20, 76), t.Colour(2));
+  EXPECT_EQ(TextAt(page, row + 7, 70, 7), " 13  14");
+  EXPECT_EQ(TextAt(page, row + 8, 74, 3), "  6");
+  EXPECT_EQ(testing::AttrAt(page, row + 8, 76), t.Attr(Colour::kEmphasis));
 }
 
 // The year bounds are stored minus 1900 and shown with 1900 added, once.
@@ -131,8 +143,8 @@ TEST_P(StudentCardTest, ShowsEnrolmentAndProgress) {
             std::string("Plan.demi-plan  : ") + c.plan_text);
   EXPECT_EQ(TextAt(page, 17, 22, 6), c.last_text);
   EXPECT_EQ(TextAt(page, 18, 4, 38), "Tolérance orthographique série E : NON");
-  EXPECT_EQ(testing::AttrAt(page, 16, 22), t.Colour(2));
-  EXPECT_EQ(testing::AttrAt(page, 16, 4), t.Colour(1));
+  EXPECT_EQ(testing::AttrAt(page, 16, 22), t.Attr(Colour::kEmphasis));
+  EXPECT_EQ(testing::AttrAt(page, 16, 4), t.Attr(Colour::kText));
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, StudentCardTest,

@@ -98,6 +98,7 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
       "porte le nom d'un fichier du cours (FICGEST.DAT, ELEVnn.DAT), qui n'est jamais écrit";
   const std::string fat = "est une image de disque FAT12 ou FAT16, qui serait écrasée";
   const std::string xlsx = runs.File("classe.xlsx");
+  const std::string formats = PageFormatWords();  // "raw, text ou pdf"
   struct Case {
     std::vector<std::string> args;
     std::string line;  // standard error's first line, after "taviro : "
@@ -126,13 +127,11 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
       {{dir.File("notes.txt")}, "« " + dir.File("notes.txt") + " » : " + none},
       // Destinations as they read.
       {{"--printer=ps:x"},
-       "« ps:x" + unusable +
-           "format inconnu « ps » (raw, text ou pdf) ; un fichier dont le nom contient « : » "
-           "s'écrit ./ps:x"},
+       "« ps:x" + unusable + "format inconnu « ps » (" + formats +
+           ") ; un fichier dont le nom contient « : » s'écrit ./ps:x"},
       {{"-p", "rapport:1.txt"},
-       "« rapport:1.txt" + unusable +
-           "format inconnu « rapport » (raw, text ou pdf) ; un fichier dont le nom contient "
-           "« : » s'écrit ./rapport:1.txt"},
+       "« rapport:1.txt" + unusable + "format inconnu « rapport » (" + formats +
+           ") ; un fichier dont le nom contient « : » s'écrit ./rapport:1.txt"},
       {{"--printer=pdf:|"}, "« pdf:|" + unusable + "commande vide"},
       {{"--printer=PDF:"}, "« PDF:" + unusable + "fichier vide"},
       // Destinations as they stand.
@@ -192,7 +191,7 @@ TEST_F(CommandLineTest, EachUsageErrorNamesItsArgumentAndEndsWithTwo) {
 TEST_F(CommandLineTest, ABlockDeviceIsNeverAPrinter) {
   const std::string reason = "est un périphérique bloc (un disque), qui serait écrasé";
   // The check itself, for systems where no device can be made.
-  EXPECT_EQ(DestinationRefusal(Destination{PageFormat::kRaw, "/dev/sdb", false},
+  EXPECT_EQ(DestinationRefusal(Destination{PageFormatOfWord("raw"), "/dev/sdb", false},
                                TargetInfo{TargetKind::kBlockDevice, "/dev/sdb", std::nullopt}),
             reason);
   ASSERT_TRUE(image_made);
@@ -242,33 +241,34 @@ TEST(CommandLineParseTest, DestinationsAndDisksInAnyOrder) {
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const CommandLine& line = std::get<CommandLine>(parsed);
   EXPECT_EQ(line.disks.size(), 2u);
-  EXPECT_EQ(line.printer.format, PageFormat::kText);
+  EXPECT_EQ(line.printer.format, PageFormatOfWord("text"));
   EXPECT_EQ(line.printer.target, dir.File("pages.txt"));
   EXPECT_FALSE(line.printer.command);
 
   struct Case {
     std::string text;
-    PageFormat format;
+    const char* format;
     std::string target;
     bool command;
   };
   const Case cases[] = {
-      {"LPT1", PageFormat::kRaw, "LPT1", false},
-      {"raw:LPT1", PageFormat::kRaw, "LPT1", false},
-      {"RAW:LPT1", PageFormat::kRaw, "LPT1", false},
-      {"pdf:classe.pdf", PageFormat::kPdf, "classe.pdf", false},
-      {"Pdf:classe.pdf", PageFormat::kPdf, "classe.pdf", false},
-      {"pdf:|lp -d bureau", PageFormat::kPdf, "lp -d bureau", true},
-      {"|cat >> x", PageFormat::kRaw, "cat >> x", true},
-      {"TEXT:|lpr", PageFormat::kText, "lpr", true},
-      {"./rapport:1.txt", PageFormat::kRaw, "./rapport:1.txt", false},
-      {"a.b:c", PageFormat::kRaw, "a.b:c", false},
-      {"pdf:raw:x", PageFormat::kPdf, "raw:x", false},
+      {"LPT1", "raw", "LPT1", false},
+      {"raw:LPT1", "raw", "LPT1", false},
+      {"RAW:LPT1", "raw", "LPT1", false},
+      {"pdf:classe.pdf", "pdf", "classe.pdf", false},
+      {"Pdf:classe.pdf", "pdf", "classe.pdf", false},
+      {"pdf:|lp -d bureau", "pdf", "lp -d bureau", true},
+      {"|cat >> x", "raw", "cat >> x", true},
+      {"TEXT:|lpr", "text", "lpr", true},
+      {"./rapport:1.txt", "raw", "./rapport:1.txt", false},
+      {"a.b:c", "raw", "a.b:c", false},
+      {"pdf:raw:x", "pdf", "raw:x", false},
   };
   for (const Case& c : cases) {
     const auto destination = ParseDestinationText(c.text);
     ASSERT_TRUE(std::holds_alternative<Destination>(destination)) << c.text;
-    EXPECT_EQ(std::get<Destination>(destination), (Destination{c.format, c.target, c.command}))
+    EXPECT_EQ(std::get<Destination>(destination),
+              (Destination{PageFormatOfWord(c.format), c.target, c.command}))
         << c.text;
   }
 }

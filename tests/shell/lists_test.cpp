@@ -1,4 +1,5 @@
 #include "shell/lists.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(ListAllNamesTest, CtrlZIsAKeyOfTheListOnly) {
   t.terminal.Type({key::Ctrl('z'), key::kF1, key::kEsc, key::kEnter, key::kEsc});
   ListAllNames(t.app);
   EXPECT_EQ(TextAt(t.terminal.screens_at_read[1], 10, 17, 8), " Bernard");
-  EXPECT_EQ(testing::AttrAt(t.terminal.screens_at_read[1], 10, 17), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(t.terminal.screens_at_read[1], 10, 17), t.Attr(Colour::kCurrentItem));
   EXPECT_EQ(t.terminal.ctrl_z_key_at_read, (std::vector<bool>{true, true, false, true, true}));
   t.app.ui.Present();
   EXPECT_FALSE(t.terminal.ctrl_z_is_key);
@@ -68,12 +69,12 @@ TEST(ListAllNamesTest, ShowsTheCountAndTheNamesAndSearchesByTypedLetters) {
   EXPECT_EQ(TextAt(shown[0], 8, 16, 1), "┌");
   EXPECT_EQ(TextAt(shown[0], 8, 28, 10), " Totalité ");
   EXPECT_EQ(TextAt(shown[0], 9, 17, 33), " Albert          Jean            ");
-  EXPECT_EQ(testing::AttrAt(shown[0], 9, 17), t.Colour(5));
-  EXPECT_EQ(testing::AttrAt(shown[0], 10, 17), t.Colour(8));
+  EXPECT_EQ(testing::AttrAt(shown[0], 9, 17), t.Attr(Colour::kCurrentItem));
+  EXPECT_EQ(testing::AttrAt(shown[0], 10, 17), t.Attr(Colour::kMenu));
   // Nine names in eight rows: only the down arrow.
   EXPECT_EQ(TextAt(shown[0], 17, 35, 13), "  ↓   suite  ");
-  EXPECT_EQ(testing::AttrAt(shown[2], 11, 17), t.Colour(5));  // Dubois after "DU"
-  EXPECT_EQ(testing::AttrAt(shown[3], 11, 17), t.Colour(5));  // still after Enter
+  EXPECT_EQ(testing::AttrAt(shown[2], 11, 17), t.Attr(Colour::kCurrentItem));  // Dubois after "DU"
+  EXPECT_EQ(testing::AttrAt(shown[3], 11, 17), t.Attr(Colour::kCurrentItem));  // still after Enter
 }
 
 TEST(ListAllNamesTest, EnterShowsTheListAgainAsItStood) {
@@ -88,7 +89,7 @@ TEST(ListAllNamesTest, EnterShowsTheListAgainAsItStood) {
   const ScreenCells& before_enter = shown[6];
   const ScreenCells& after_enter = shown[7];
   EXPECT_EQ(TextAt(before_enter, 9, 17, 2), " E");
-  EXPECT_EQ(testing::AttrAt(before_enter, 11, 17), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(before_enter, 11, 17), t.Attr(Colour::kCurrentItem));
   for (int row = 8; row <= 17; ++row) {
     EXPECT_EQ(testing::RowText(after_enter, row), testing::RowText(before_enter, row)) << row;
     EXPECT_EQ(testing::AttrAt(after_enter, row, 17), testing::AttrAt(before_enter, row, 17));

@@ -1,4 +1,5 @@
 #include "shell/main_loop.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,12 @@ TEST(MenuBarTest, ItemsStandAtTheirColumnsWithTheirSelectLetters) {
   const ScreenCells& bar = AtRead(t, 0);
   EXPECT_EQ(TextAt(bar, 1, 1, 80),
             "  Fichiers   Critères   Automatique   Résultats   Graphiques   Options   Liste  ");
-  // Fichiers is current: wholly in colour 5.
-  EXPECT_EQ(testing::AttrAt(bar, 1, 2), t.Colour(5));
-  EXPECT_EQ(testing::AttrAt(bar, 1, 3), t.Colour(5));
+  // Fichiers is current: wholly in the current item's colour.
+  EXPECT_EQ(testing::AttrAt(bar, 1, 2), t.Attr(Colour::kCurrentItem));
+  EXPECT_EQ(testing::AttrAt(bar, 1, 3), t.Attr(Colour::kCurrentItem));
   for (int col : {14, 25, 39, 51, 64, 74}) {
-    EXPECT_EQ(testing::AttrAt(bar, 1, col), t.Colour(6)) << col;
-    EXPECT_EQ(testing::AttrAt(bar, 1, col + 1), t.Colour(8)) << col;
+    EXPECT_EQ(testing::AttrAt(bar, 1, col), t.Attr(Colour::kSelectLetter)) << col;
+    EXPECT_EQ(testing::AttrAt(bar, 1, col + 1), t.Attr(Colour::kMenu)) << col;
   }
   EXPECT_EQ(TextAt(bar, 25, 1, 42), " Entrée des fichiers-résultats des élèves.");
 }
@@ -67,8 +68,8 @@ TEST_P(SubmenuTest, OpensItsBoxAtItsCoordinatesWithItsHelpLine) {
   EXPECT_EQ(TextAt(open, b.bottom, b.right, 1), "┘");
   EXPECT_EQ(TextAt(open, b.top + 1, b.left + 1, b.Width() - 2),
             " " + testing::PadUtf8(c.first_item, b.Width() - 3));
-  EXPECT_EQ(testing::AttrAt(open, b.top, b.left), t.Colour(8));
-  EXPECT_EQ(testing::AttrAt(open, b.top + 1, b.left + 2), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(open, b.top, b.left), t.Attr(Colour::kMenu));
+  EXPECT_EQ(testing::AttrAt(open, b.top + 1, b.left + 2), t.Attr(Colour::kCurrentItem));
   EXPECT_EQ(RowText(open, 25), testing::PadUtf8(c.help, 80));
 }
 
@@ -107,12 +108,12 @@ TEST(ExitConfirmationTest, RightThenEnterAnswersNonAndTheMenuResumes) {
   const ScreenCells& asking = AtRead(t, 1);
   EXPECT_EQ(TextAt(asking, 12, 26, 29), "  Demande de retour au DOS.  ");
   EXPECT_EQ(TextAt(asking, 13, 26, 29), "  Confirmation :   Oui  Non  ");
-  EXPECT_EQ(testing::AttrAt(asking, 13, 44), t.Colour(10));
-  EXPECT_EQ(testing::AttrAt(asking, 13, 49), t.Colour(9));
+  EXPECT_EQ(testing::AttrAt(asking, 13, 44), t.Attr(Colour::kChosenAnswer));
+  EXPECT_EQ(testing::AttrAt(asking, 13, 49), t.Attr(Colour::kMessage));
   EXPECT_EQ(TextAt(asking, 11, 25, 1), "┌");
   EXPECT_EQ(TextAt(asking, 14, 55, 1), "┘");
-  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44), t.Colour(9));
-  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 49), t.Colour(10));
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44), t.Attr(Colour::kMessage));
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 49), t.Attr(Colour::kChosenAnswer));
   // Back on the menu: window gone, help line back.
   const ScreenCells& resumed = AtRead(t, 3);
   EXPECT_EQ(TextAt(resumed, 12, 26, 29), std::string(29, ' '));
@@ -126,7 +127,8 @@ TEST(ExitConfirmationTest, ALetterWithTheNumberOfAnArrowLeavesTheAnswer) {
   t.terminal.Type({key::kEsc, letter, key::kEnter, 'x'});
   MainLoop(t.app);
   EXPECT_TRUE(t.terminal.ScriptEmpty());
-  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44), t.Colour(10));  // Oui still chosen
+  EXPECT_EQ(testing::AttrAt(AtRead(t, 2), 13, 44),
+            t.Attr(Colour::kChosenAnswer));  // Oui still chosen
 }
 
 TEST(ExitConfirmationTest, EnterThenAKeyExitsAndEscAtTheDiskPromptCancels) {
@@ -160,7 +162,7 @@ TEST(ExitConfirmationTest, WithoutTheCommandProcessorTheDiskPromptStays) {
 
 TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted) {
   TestApp t;
-  t.app.ui.screen.WindowWrite("leftover", 5, 5, t.Colour(1));
+  t.app.ui.screen.WindowWrite("leftover", 5, 5, t.Attr(Colour::kText));
   t.terminal.Type({'r', key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter});  // Série C
   t.terminal.Type(key::kEsc);  // closes Résultats, reopened where it was
   TypeExit(t);
@@ -168,10 +170,10 @@ TEST(MainLoopTest, AfterATableTheMainWindowComesBackClearedAndRowOneIsRepainted)
   const ScreenCells& back = AtRead(t, 6);
   EXPECT_EQ(TextAt(back, 7, 6, 8), "        ");
   EXPECT_EQ(TextAt(back, 2, 1, 1), "╒");
-  EXPECT_EQ(testing::AttrAt(back, 1, 80), t.Colour(8));
+  EXPECT_EQ(testing::AttrAt(back, 1, 80), t.Attr(Colour::kMenu));
   // The menu reopens where it was: Résultats with Série C current.
   EXPECT_EQ(TextAt(back, 7, 39, 8), " Série C");
-  EXPECT_EQ(testing::AttrAt(back, 7, 40), t.Colour(5));
+  EXPECT_EQ(testing::AttrAt(back, 7, 40), t.Attr(Colour::kCurrentItem));
 }
 
 // A printer command may write on the terminal: after each report the terminal forgets

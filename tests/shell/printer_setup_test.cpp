@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 #include "report/pager.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "support/child_process.hpp"

@@ -1,4 +1,5 @@
 #include "shell/start_up.hpp"
+#include "dialogs/colours.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,10 @@ TEST(StartUpStateTest, DrawsTheMainWindowAndSetsTheStartValues) {
   EXPECT_EQ(t.TextAt(2, 1, 3), "╒══");
   EXPECT_EQ(t.TextAt(24, 78, 3), "══╛");
   EXPECT_EQ(t.TextAt(12, 80, 1), "│");
-  EXPECT_EQ(t.AttrAt(2, 1), t.Colour(3));
-  EXPECT_EQ(t.AttrAt(1, 40), t.Colour(8));
+  EXPECT_EQ(t.AttrAt(2, 1), t.Attr(Colour::kFrame));
+  EXPECT_EQ(t.AttrAt(1, 40), t.Attr(Colour::kMenu));
   EXPECT_EQ(app.ui.screen.window(), (Rect{2, 3, 79, 23}));
-  EXPECT_EQ(app.ui.screen.text_attr(), t.Colour(1));
+  EXPECT_EQ(app.ui.screen.text_attr(), t.Attr(Colour::kText));
   EXPECT_EQ(app.selection.filter, kNoFilter);
   EXPECT_EQ(app.selection.sex, kAnySex);
   EXPECT_EQ(app.selection.year, (Range{0, 255}));  // 1900 to 2155
@@ -51,21 +52,8 @@ TEST(StartUpStateTest, DrawsTheMainWindowAndSetsTheStartValues) {
   EXPECT_EQ(app.selection.level, (Range{1, 5}));
   EXPECT_TRUE(app.printer.setup_pending);
   EXPECT_TRUE(app.printer.eject_toggle);
-  EXPECT_EQ(app.scales[1].upper, 60000);
-  EXPECT_EQ(app.scales[10].upper, 20);
-}
-
-TEST(ColourTableTest, MonochromeTerminalsGetTheMonochromeSet) {
-  TestApp t(false);
-  t.app.ui.monochrome = true;
-  SetColourTable(t.app.ui);
-  EXPECT_EQ(t.Colour(1), 0x07);
-  EXPECT_EQ(t.Colour(6), 0x01);
-  EXPECT_EQ(t.Colour(7), 0xF0);
-  t.app.ui.monochrome = false;
-  SetColourTable(t.app.ui);
-  EXPECT_EQ(t.Colour(4), 0x3F);
-  EXPECT_EQ(t.Colour(7), 0xDF);
+  EXPECT_EQ(app.scales[MeasureNumberOfName("T:vitesse")].upper, 60000);
+  EXPECT_EQ(app.scales[MeasureNumberOfName("F:vitesse")].upper, 20);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 
 namespace taviro::testing {
 

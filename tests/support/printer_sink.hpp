@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer_device.hpp"
+#include "platform/processes/printer_device.hpp"
 
 namespace taviro::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cells.hpp"
+#include "platform/terminal/cells.hpp"
 #include "textui/screen.hpp"
 
 namespace taviro::testing {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 
 namespace taviro::testing {
 

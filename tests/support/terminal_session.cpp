@@ -1,4 +1,5 @@
 #include "support/terminal_session.hpp"
+#include "dialogs/colours.hpp"
 
 #include <filesystem>
 #include <utility>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cells.hpp"
-#include "platform/colour_map.hpp"
-#include "platform/terminal.hpp"
+#include "platform/terminal/cells.hpp"
+#include "platform/terminal/colour_map.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "support/pty_program.hpp"
 #include "support/temp_dir.hpp"
 #include "support/vterm_screen.hpp"

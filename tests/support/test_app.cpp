@@ -1,4 +1,5 @@
 #include "support/test_app.hpp"
+#include "dialogs/colours.hpp"
 
 #include "shell/start_up.hpp"
 

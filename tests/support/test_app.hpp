@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dialogs/colours.hpp"
 #include "report/raw_printer.hpp"
 #include "shell/app.hpp"
 #include "support/printer_sink.hpp"
@@ -34,8 +35,8 @@ struct TestApp {
     return testing::TextAt(app.ui.screen, row, col, len);
   }
   std::uint8_t AttrAt(int row, int col) const { return testing::AttrAt(app.ui.screen, row, col); }
-  // Colour n of the colour table.
-  std::uint8_t Colour(int n) const { return app.ui.Colour(n); }
+  // The attribute of a colour of the colour table.
+  std::uint8_t Attr(Colour colour) const { return app.ui.Attr(colour); }
 };
 
 }  // namespace taviro::testing

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "support/scripted_terminal.hpp"
 
 namespace taviro::testing {

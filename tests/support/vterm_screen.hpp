@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.hpp"
-#include "platform/colour_map.hpp"
+#include "platform/terminal/cells.hpp"
+#include "platform/terminal/colour_map.hpp"
 
 namespace taviro::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/child_process.hpp"
+#include "platform/processes/child_process.hpp"
 
 namespace taviro::testing {
 

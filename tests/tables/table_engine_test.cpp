@@ -152,7 +152,7 @@ TEST_F(TableEngineTest, SampleOnlyHeader) {
   EXPECT_EQ(Attr(0, 5, 3), kColour9);
   EXPECT_EQ(Attr(0, 5, 39), kColour9);
   EXPECT_EQ(Text(0, 5, 42, 37), std::string(37, ' '));
-  // Titles centred in 9 at 3, 12, 22 and 31, in colour 2.
+  // Titles centred in 9 at 3, 12, 22 and 31, emphasised.
   EXPECT_EQ(Text(0, 7, 3, 37), "  plan    vitesse    score   nombre  ");
   EXPECT_EQ(Attr(0, 7, 5), kColour2);
   EXPECT_EQ(Attr(0, 9, 5), kColour1);

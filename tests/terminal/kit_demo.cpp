@@ -10,8 +10,8 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
-#include "platform/ncurses_terminal.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/terminal/ncurses_terminal.hpp"
+#include "platform/terminal/real_clock.hpp"
 #include "textui/menu.hpp"
 #include "textui/screen.hpp"
 #include "textui/ui.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal/terminal.hpp"
 #include "support/tmux_session.hpp"
 
 namespace taviro {

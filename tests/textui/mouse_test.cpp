@@ -5,7 +5,7 @@
 #include <curses.h>
 
 #include "dialogs/dialogs.hpp"
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 #include "support/test_app.hpp"
 #include "textui/pick.hpp"
 

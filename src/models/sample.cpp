@@ -1,0 +1,123 @@
+#include "models/sample.hpp"
+
+#include <algorithm>
+
+#include "models/catalogue.hpp"
+#include "models/criteria.hpp"
+
+namespace taviro {
+
+namespace {
+
+// Entry k (1-based) of a series' totals, appended with zero sums on first use.
+SessionTotal& Entry(std::vector<SessionTotal>& totals, std::size_t k, std::size_t measures) {
+  while (totals.size() < k) totals.push_back(SessionTotal{0, std::vector<double>(measures, 0.0)});
+  SessionTotal& entry = totals[k - 1];
+  if (entry.sums.size() < measures) entry.sums.resize(measures, 0.0);
+  return entry;
+}
+
+// Adds the first `limit` sessions of one series, each value to its sum.
+void AddSeries(std::vector<SessionTotal>& totals, const Student& student, const SeriesEntry& entry,
+               std::size_t limit) {
+  const std::size_t taken = std::min(student.Sessions(entry.series), limit);
+  for (std::size_t k = 1; k <= taken; ++k) {
+    SessionTotal& total = Entry(totals, k, entry.fields.size());
+    ++total.count;
+    std::size_t m = 0;
+    for (const Field& field : entry.fields) total.sums[m++] += field.value(student, k - 1);
+  }
+}
+
+}  // namespace
+
+void AddToSample(Selection& selection, const Student& student, const Student* individual) {
+  const int f = selection.filter;
+  if (f != kNoFilter && TestsDone(student) < f) return;
+
+  ++selection.sample_count;
+  if (selection.sample_names.size() < selection.sample_count) {
+    selection.sample_names.resize(selection.sample_count);
+  }
+  selection.sample_names[selection.sample_count - 1] = student.name;
+
+  // The sessions of the first f - 1 plans: two per plan in series A to F, and f T tests.
+  const std::size_t half_plans = f >= 2 ? static_cast<std::size_t>(2 * (f - 1)) : 0;
+  const std::size_t tests = f >= 1 ? static_cast<std::size_t>(f) : 0;
+  for (const SeriesEntry& entry : kSeriesCatalogue) {
+    const std::size_t limit = entry.limit == SessionLimit::kTests ? tests : half_plans;
+    std::vector<SessionTotal>& totals = selection.totals[Slot(entry.series)];
+    if (!entry.split_by_tolerance) {
+      AddSeries(totals, student, entry, limit);
+      continue;
+    }
+    if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
+      AddSeries(totals, student, entry, limit);
+    }
+    AddSeries(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student, entry,
+              limit);
+  }
+}
+
+void BuildSample(Selection& selection, const StudentData& data) {
+  for (const Series series : kAllSeries) FreeTotals(selection, series);
+  selection.sample_count = 0;
+  selection.sample_names.clear();
+  const Student* individual = ChosenIndividual(selection, data);
+  for (const Student& student : data.students) {
+    if (MatchesCriteria(selection, student)) AddToSample(selection, student, individual);
+  }
+}
+
+void FindIndividual(Selection& selection, const StudentData& data) {
+  selection.chosen_individual.reset();
+  if (selection.chosen_name.empty()) return;
+  for (std::size_t i = 0; i < data.students.size(); ++i) {
+    if (data.students[i].name == selection.chosen_name) {
+      selection.chosen_individual = i;
+      return;
+    }
+  }
+}
+
+void FreeTotals(Selection& selection, Series series) {
+  selection.totals[Slot(series)].clear();
+  if (series == Series::kE) {
+    for (auto& totals : selection.totals_e_by_tolerance) totals.clear();
+  }
+}
+
+const Student* ChosenIndividual(const Selection& selection, const StudentData& data) {
+  if (!selection.chosen_individual || *selection.chosen_individual >= data.students.size()) {
+    return nullptr;
+  }
+  return &data.students[*selection.chosen_individual];
+}
+
+void Reselect(Selection& selection, const StudentData& data) {
+  selection.chosen_individual.reset();
+  selection.sample_count = 0;
+  if (data.count() == 0) return;
+  if (selection.individual_switch) FindIndividual(selection, data);
+  if (selection.sample_switch) BuildSample(selection, data);
+}
+
+void BeginRun(Selection& selection) {
+  selection.chosen_individual.reset();
+  selection.totals_e_before_run = selection.Totals(Series::kE);
+}
+
+void MakeRunIndividual(Selection& selection, const StudentData& data, std::size_t k) {
+  selection.chosen_individual = k;
+  const bool tolerance = data.students[k].spelling_tolerance;
+  selection.totals[Slot(Series::kE)] = selection.totals_e_by_tolerance[tolerance ? 1 : 0];
+}
+
+void EndRun(Selection& selection, const StudentData& data) {
+  selection.totals[Slot(Series::kE)] = std::move(selection.totals_e_before_run);
+  selection.totals_e_before_run.clear();
+  selection.chosen_individual.reset();
+  if (selection.individual_switch) FindIndividual(selection, data);
+}
+
+}  // namespace taviro

@@ -1,0 +1,458 @@
+#include "platform/files/disk.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include "platform/files/record_file.hpp"
+#include "platform/processes/child_process.hpp"
+#include "platform/system/system_error_text.hpp"
+
+namespace taviro {
+
+namespace {
+
+constexpr std::string_view kNoDisk = "n'est ni un dossier ni une image de disquette FAT12 ou FAT16";
+constexpr std::string_view kNoMtools = "mtools est introuvable : installez le paquet mtools";
+constexpr std::string_view kNoAnswer =
+    "le lecteur ne répond pas : lecture abandonnée après 30 secondes";
+constexpr std::string_view kInterrupted = "lecture interrompue";
+
+// The image's descriptor as mtools sees it: a name it cannot expand, for the very file
+// that was opened and checked.
+constexpr int kImageDescriptor = 3;
+constexpr const char* kImageByDescriptor = "/dev/fd/3";
+
+// One line of a listing holds "::/", a name of at most 255 UTF-16 units (3 bytes each in
+// UTF-8 at most), "/" and the line end: every entry of a root directory gives at most
+// one such line.
+constexpr std::size_t kLongestListingLine = 1024;
+// The folders below the root are looked at only to say where a missing file is.
+constexpr std::size_t kLongestFolderListing = std::size_t{4} << 20;
+
+// mtools reads no configuration of the user (mtools looks in the password file's home
+// when HOME is unset: a HOME that can hold no file), takes images whatever their geometry
+// says, and writes names in UTF-8.
+std::vector<std::string> MtoolsEnvironment() {
+  return {"HOME=/dev/null", "MTOOLSRC=/dev/null", "MTOOLS_SKIP_CHECK=1", "LC_ALL=C.UTF-8"};
+}
+
+// Where a disk is named, these say more than the system's general words.
+std::string ReasonOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return "n'existe pas";
+    case ENOTDIR:
+      return "n'est pas un dossier";
+    default:
+      return SystemErrorText(error);
+  }
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// A name as DirectoryEntry keeps it.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127 || c == '/';
+  });
+}
+
+bool IsPlainPath(std::string_view path) {
+  for (;;) {
+    const std::size_t slash = path.find('/');
+    if (!IsPlainName(path.substr(0, slash))) return false;
+    if (slash == std::string_view::npos) return true;
+    path.remove_prefix(slash + 1);
+  }
+}
+
+DiskFile Failed(std::string_view reason) {
+  return {DiskFile::Status::kDiskFailed, {}, std::string(reason)};
+}
+
+DiskFile Twins(const std::vector<const DirectoryEntry*>& matches) {
+  return {DiskFile::Status::kTwins, {}, JoinedNames(matches)};
+}
+
+// One run of mdir or mtype on the image's descriptor, in mtools' own environment.
+ChildResult RunMtools(std::vector<std::string> argv, int fd, std::size_t max_output,
+                      const ReadWatch& watch) {
+  ChildRequest request;
+  request.argv = std::move(argv);
+  request.environment = MtoolsEnvironment();
+  request.descriptors = {{fd, kImageDescriptor}};
+  request.max_output = max_output;
+  request.end_at_max_output = true;
+  request.time_limit = std::chrono::seconds(kMtoolsTimeLimitSeconds);
+  request.keep_running = watch;
+  return RunChild(request);
+}
+
+// Why a run of mtools cut short failed the disk, if it did.
+std::optional<std::string_view> CutShort(const ChildResult& run) {
+  switch (run.end) {
+    case ChildEnd::kNotStarted:
+      return kNoMtools;
+    case ChildEnd::kTimedOut:
+      return kNoAnswer;
+    case ChildEnd::kStopped:
+      return kInterrupted;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Reads from `at` until the buffer is full or the file ends; -1 with errno on a failure.
+ssize_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size, off_t at) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got =
+        ::pread(fd, buffer + filled, size - filled, at + static_cast<off_t>(filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return filled > 0 ? static_cast<ssize_t>(filled) : -1;
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(filled);
+}
+
+struct OpenedImage {
+  int fd = -1;
+  std::size_t root_entries = 0;
+};
+
+// Opens the image without blocking (a FIFO put in its place must not hang), keeps it
+// only when it is a regular file or a block device with a FAT12 or FAT16 boot sector,
+// and says otherwise what it seems to be.
+std::variant<OpenedImage, std::string> OpenImage(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReasonOf(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return ReasonOf(error);
+  }
+  const bool block_device = S_ISBLK(info.st_mode);
+  if (!S_ISREG(info.st_mode) && !block_device) {
+    ::close(fd);
+    return std::string(kNoDisk);
+  }
+  std::vector<std::uint8_t> head(512);
+  const ssize_t got = ReadAt(fd, head.data(), head.size(), 0);
+  if (got < 0) {
+    const int error = errno;
+    ::close(fd);
+    return "illisible (" + SystemErrorText(error) + ")";
+  }
+  head.resize(static_cast<std::size_t>(got));
+  if (LooksLikeFat1216(head)) return OpenedImage{fd, RootEntriesOf(head)};
+
+  if (head.size() == 512) {
+    head.resize(kSignatureBytes);
+    const ssize_t more = ReadAt(fd, head.data() + 512, head.size() - 512, 512);
+    head.resize(512 + static_cast<std::size_t>(std::max<ssize_t>(more, 0)));
+  }
+  ::close(fd);
+  if (head.empty()) {
+    return block_device ? std::string("le lecteur est vide")
+                        : std::string(kNoDisk) + " : le fichier est vide";
+  }
+  if (const auto seems = WhatTheBytesSeem(head, block_device)) {
+    return std::string(kNoDisk) + " : il semble être " + *seems;
+  }
+  return std::string(kNoDisk);
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> ParseMdirListing(std::span<const std::uint8_t> listing) {
+  std::vector<DirectoryEntry> entries;
+  std::string_view text(reinterpret_cast<const char*>(listing.data()), listing.size());
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.starts_with("::/")) continue;
+    line.remove_prefix(3);
+    const bool is_folder = line.ends_with('/');
+    if (is_folder) line.remove_suffix(1);
+    const std::size_t slash = line.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : line.substr(0, slash);
+    const std::string_view name = slash == std::string_view::npos ? line : line.substr(slash + 1);
+    if (!IsPlainName(name) || (slash != std::string_view::npos && !IsPlainPath(folder))) continue;
+    entries.push_back({std::string(folder), std::string(name), is_folder});
+  }
+  return entries;
+}
+
+std::vector<const DirectoryEntry*> MatchingEntries(const std::vector<DirectoryEntry>& entries,
+                                                   const std::string& name) {
+  std::vector<const DirectoryEntry*> matches;
+  for (const DirectoryEntry& entry : entries) {
+    if (SameLetters(entry.name, name)) matches.push_back(&entry);
+  }
+  return matches;
+}
+
+std::string JoinedNames(const std::vector<const DirectoryEntry*>& entries) {
+  std::string names;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == entries.size() ? " et " : ", ") + entries[i]->name;
+  }
+  return names;
+}
+
+FolderDisk::FolderDisk(std::string prefix, std::string shown_name)
+    : prefix_(std::move(prefix)), name_(std::move(shown_name)) {}
+
+namespace {
+
+// The names of a folder; none when it cannot be read.
+std::optional<std::vector<DirectoryEntry>> ReadFolder(const std::string& path) {
+  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<DirectoryEntry> entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsPlainName(entry->d_name)) continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat info {};
+      is_folder = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
+    entries.push_back({"", entry->d_name, is_folder});
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace
+
+std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
+  entries_.clear();
+  auto entries = ReadFolder(prefix_);
+  if (!entries) return ReasonOf(errno);
+  entries_ = std::move(*entries);
+  // In one order whatever the folder's: the words of twins name them alike every time.
+  std::sort(entries_.begin(), entries_.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return std::nullopt;
+}
+
+DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
+                              const ReadWatch& /*watch*/) {
+  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
+  if (matches.size() > 1) return Twins(matches);
+  // A folder that can be searched but not listed still gives the files named exactly.
+  auto bytes = ReadFileStart(prefix_ + (matches.empty() ? name : matches[0]->name), limit);
+  if (bytes) return {DiskFile::Status::kRead, std::move(*bytes), {}};
+  return {matches.empty() ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
+}
+
+std::optional<SubFolder> FolderDisk::SubFolderHolding(const std::string& name,
+                                                      const ReadWatch& /*watch*/) {
+  std::vector<std::string> folders;
+  for (const DirectoryEntry& entry : entries_) {
+    if (entry.is_folder) folders.push_back(entry.name);
+  }
+  std::sort(folders.begin(), folders.end());
+  for (const std::string& folder : folders) {
+    const auto inside = ReadFolder(prefix_ + folder);
+    if (!inside || MatchingEntries(*inside, name).empty()) continue;
+    const std::string parent = name_.empty() || name_.ends_with('/') ? name_ : name_ + "/";
+    return SubFolder{folder, parent + folder};
+  }
+  return std::nullopt;
+}
+
+std::optional<Mtools> FindMtools() {
+  auto mdir = FindInPath("mdir");
+  auto mtype = FindInPath("mtype");
+  if (!mdir || !mtype) return std::nullopt;
+  return Mtools{std::move(*mdir), std::move(*mtype)};
+}
+
+ImageDisk::ImageDisk(std::string path, Mtools mtools)
+    : path_(std::move(path)), mtools_(std::move(mtools)) {}
+
+ImageDisk::~ImageDisk() {
+  Close();
+}
+
+void ImageDisk::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  entries_.clear();
+}
+
+std::optional<std::string> ImageDisk::Open(const ReadWatch& watch) {
+  Close();
+  auto opened = OpenImage(path_);
+  if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+  const OpenedImage image = std::get<OpenedImage>(opened);
+  fd_ = image.fd;
+  // The whole listing, however long its names: only a listing longer than any root
+  // directory of this size can give is refused.
+  const std::size_t longest = (image.root_entries + 1) * kLongestListingLine;
+  const ChildResult listing = RunMtools({mtools_.mdir, "-a", "-b", "-i", kImageByDescriptor, "::/"},
+                                        fd_, longest + 1, watch);
+  std::optional<std::string> failure;
+  if (const auto cut = CutShort(listing)) {
+    failure = std::string(*cut);
+  } else if (listing.end == ChildEnd::kOutputFull) {
+    failure = "la liste de ses fichiers est plus longue que sa racine ne le permet";
+  } else if (listing.exit_status != 0) {
+    failure = "n'est pas un disque FAT lisible";
+  }
+  if (failure) {
+    Close();
+    return failure;
+  }
+  entries_ = ParseMdirListing(listing.output);
+  return std::nullopt;
+}
+
+DiskFile ImageDisk::ReadFile(const std::string& name, std::size_t limit, const ReadWatch& watch) {
+  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
+  if (matches.empty()) return {};
+  if (matches.size() > 1) return Twins(matches);
+  if (matches[0]->is_folder || fd_ < 0) return {DiskFile::Status::kUnreadable, {}, {}};
+  // mtype stops at the limit: a file far larger than a result file is not read whole.
+  ChildResult file = RunMtools({mtools_.mtype, "-i", kImageByDescriptor, "::/" + matches[0]->name},
+                               fd_, limit, watch);
+  if (const auto cut = CutShort(file)) return Failed(*cut);
+  if (file.end != ChildEnd::kOutputFull && file.exit_status != 0) {
+    return {DiskFile::Status::kUnreadable, {}, {}};
+  }
+  return {DiskFile::Status::kRead, std::move(file.output), {}};
+}
+
+std::optional<SubFolder> ImageDisk::SubFolderHolding(const std::string& name,
+                                                     const ReadWatch& watch) {
+  if (fd_ < 0) return std::nullopt;
+  const ChildResult listing =
+      RunMtools({mtools_.mdir, "-/", "-a", "-b", "-i", kImageByDescriptor, "::/"}, fd_,
+                kLongestFolderListing, watch);
+  if (CutShort(listing)) return std::nullopt;
+  const std::vector<DirectoryEntry> all = ParseMdirListing(listing.output);
+  const DirectoryEntry* best = nullptr;
+  const auto depth = [](const DirectoryEntry& e) {
+    return std::count(e.folder.begin(), e.folder.end(), '/');
+  };
+  for (const DirectoryEntry& entry : all) {
+    if (entry.folder.empty() || entry.is_folder || !SameLetters(entry.name, name)) continue;
+    if (best == nullptr || depth(entry) < depth(*best)) best = &entry;
+  }
+  if (best == nullptr) return std::nullopt;
+  return SubFolder{best->folder, std::nullopt};
+}
+
+bool LooksLikeFat1216(std::span<const std::uint8_t> boot) {
+  if (boot.size() < 512) return false;
+  auto word = [&boot](std::size_t at) { return boot[at] | boot[at + 1] << 8; };
+  const int bytes_per_sector = word(11);
+  const int sectors_per_cluster = boot[13];
+  const int reserved = word(14);
+  const int fats = boot[16];
+  const int root_entries = word(17);
+  const int media = boot[21];
+  const int sectors_per_fat = word(22);  // 0 on FAT32, which keeps it elsewhere
+  const auto power_of_two = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+  return power_of_two(bytes_per_sector) && bytes_per_sector >= 512 && bytes_per_sector <= 4096 &&
+         power_of_two(sectors_per_cluster) && reserved >= 1 && (fats == 1 || fats == 2) &&
+         root_entries > 0 && sectors_per_fat > 0 && (media == 0xF0 || media >= 0xF8);
+}
+
+std::size_t RootEntriesOf(std::span<const std::uint8_t> boot) {
+  if (boot.size() < 19) return 0;
+  return static_cast<std::size_t>(boot[17] | boot[18] << 8);
+}
+
+namespace {
+
+bool HasAt(std::span<const std::uint8_t> head, std::size_t at, std::string_view bytes) {
+  return head.size() >= at + bytes.size() &&
+         std::memcmp(head.data() + at, bytes.data(), bytes.size()) == 0;
+}
+
+// A partition table in the last 66 bytes of the first sector: each of the four entries
+// marked active (0x80) or not (0), one of them used. Boot code in their place (a file
+// system's boot sector) seldom passes.
+bool HasPartitionTable(std::span<const std::uint8_t> head) {
+  if (!HasAt(head, 510, "\x55\xAA")) return false;
+  bool used = false;
+  for (std::size_t entry = 446; entry < 510; entry += 16) {
+    if (head[entry] != 0 && head[entry] != 0x80) return false;
+    used = used || head[entry + 4] != 0;
+  }
+  return used;
+}
+
+}  // namespace
+
+std::optional<std::string> WhatTheBytesSeem(std::span<const std::uint8_t> head, bool block_device) {
+  struct Signature {
+    std::size_t at;
+    std::string_view bytes;
+    std::string_view seems;
+  };
+  // The boot sectors of other file systems first, then containers.
+  static constexpr Signature kSignatures[] = {
+      {3, "EXFAT   ", "un système de fichiers exFAT"},
+      {3, "NTFS    ", "un système de fichiers NTFS"},
+      {82, "FAT32   ", "un système de fichiers FAT32"},
+      {1080, "\x53\xEF", "un système de fichiers ext2, ext3 ou ext4"},
+      {32769, "CD001", "une image de CD ou de DVD (ISO 9660)"},
+      {0, "PK\x03\x04", "une archive zip ; extrayez-en les fichiers dans un dossier"},
+      {0, "PK\x05\x06", "une archive zip vide"},
+      {0, "\x1F\x8B", "une archive gzip ; décompressez-la d'abord"},
+  };
+  for (const Signature& s : kSignatures) {
+    if (HasAt(head, s.at, s.bytes)) return std::string(s.seems);
+  }
+  const bool gpt = HasAt(head, 512, "EFI PART");
+  if (gpt || HasPartitionTable(head)) {
+    const std::string table = gpt ? "GPT" : "MBR";
+    return block_device ? "un disque partitionné (table " + table +
+                              ") ; nommez plutôt l'une de ses partitions"
+                        : "l'image d'un disque partitionné (table " + table + ")";
+  }
+  return std::nullopt;
+}
+
+std::variant<std::unique_ptr<Disk>, std::string> DiskOfArgument(
+    const std::string& path, const std::optional<Mtools>& mtools) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return ReasonOf(errno);
+  if (S_ISDIR(info.st_mode)) {
+    const std::string prefix = path.ends_with('/') ? path : path + "/";
+    return std::unique_ptr<Disk>(std::make_unique<FolderDisk>(prefix, path));
+  }
+  if (!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode)) return std::string(kNoDisk);
+  auto opened = OpenImage(path);
+  if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
+  // Each loading opens the image afresh.
+  ::close(std::get<OpenedImage>(opened).fd);
+  if (!mtools) return std::string(kNoMtools);
+  return std::unique_ptr<Disk>(std::make_unique<ImageDisk>(path, *mtools));
+}
+
+}  // namespace taviro

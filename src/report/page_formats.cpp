@@ -1,0 +1,75 @@
+#include "report/page_formats.hpp"
+
+#include <algorithm>
+
+#include "platform/documents/pdf_module.hpp"
+#include "report/pdf_printer.hpp"
+
+namespace taviro {
+
+namespace {
+
+std::unique_ptr<PrinterPort> PdfPort(const std::string& target, PrinterDevice* command) {
+  if (command != nullptr) return std::make_unique<PdfPrinter>(*command);
+  return std::make_unique<PdfPrinter>(target);
+}
+
+const PageFormat kPageFormats[] = {
+    {"raw", "les octets de l'imprimante, tels quels", RawPageBytes},
+    {"text", "les pages en texte UTF-8, un saut de page entre les feuilles", TextPageBytes},
+    {"pdf", "un document A4, deux pages d'écran par feuille", nullptr, PdfPort, LoadPdfModule},
+};
+
+// The width the words take in --help, their blank included.
+constexpr std::size_t kWordColumn = 6;
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::span<const PageFormat> PageFormats() {
+  return kPageFormats;
+}
+
+const PageFormat& DefaultPageFormat() {
+  return kPageFormats[0];
+}
+
+const PageFormat* PageFormatOfWord(std::string_view word) {
+  for (const PageFormat& format : kPageFormats) {
+    if (word.size() == format.word.size() &&
+        std::equal(word.begin(), word.end(), format.word.begin(),
+                   [](char a, char b) { return Lower(a) == Lower(b); })) {
+      return &format;
+    }
+  }
+  return nullptr;
+}
+
+std::string PageFormatWords() {
+  std::string words;
+  const std::size_t count = std::size(kPageFormats);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) words += i + 1 == count ? " ou " : ", ";
+    words += kPageFormats[i].word;
+  }
+  return words;
+}
+
+std::string PageFormatHelp() {
+  std::string lines;
+  const std::size_t count = std::size(kPageFormats);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PageFormat& format = kPageFormats[i];
+    std::string word(format.word);
+    word.resize(std::max(kWordColumn, word.size() + 1), ' ');
+    lines += "  " + word + std::string(format.help);
+    if (&format == &DefaultPageFormat()) lines += " (par défaut)";
+    lines += i + 1 == count ? ".\n" : " ;\n";
+  }
+  return lines;
+}
+
+}  // namespace taviro
