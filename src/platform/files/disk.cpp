@@ -91,6 +91,23 @@ DiskFile Twins(const std::vector<const DirectoryEntry*>& matches) {
   return {DiskFile::Status::kTwins, {}, JoinedNames(matches)};
 }
 
+// The one entry of that name whatever its case; none when there is none or more than one
+// (`twins` then tells).
+const DirectoryEntry* OnlyMatch(const std::vector<DirectoryEntry>& entries, const std::string& name,
+                                bool& twins) {
+  const DirectoryEntry* found = nullptr;
+  twins = false;
+  for (const DirectoryEntry& entry : entries) {
+    if (!SameLetters(entry.name, name)) continue;
+    if (found != nullptr) {
+      twins = true;
+      return nullptr;
+    }
+    found = &entry;
+  }
+  return found;
+}
+
 // One run of mdir or mtype on the image's descriptor, in mtools' own environment.
 ChildResult RunMtools(std::vector<std::string> argv, int fd, std::size_t max_output,
                       const ReadWatch& watch) {
@@ -226,45 +243,55 @@ FolderDisk::FolderDisk(std::string prefix, std::string shown_name)
 
 namespace {
 
+// The plain names of a listing of a folder.
+std::vector<DirectoryEntry> PlainEntries(const std::vector<DataFolder::Name>& names) {
+  std::vector<DirectoryEntry> entries;
+  entries.reserve(names.size());
+  for (const DataFolder::Name& n : names) {
+    if (IsPlainName(n.name)) entries.push_back({"", n.name, n.is_folder});
+  }
+  return entries;
+}
+
 // The names of a folder; none when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> ReadFolder(const std::string& path) {
-  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::vector<DirectoryEntry> entries;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsPlainName(entry->d_name)) continue;
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat info {};
-      is_folder = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    }
-    entries.push_back({"", entry->d_name, is_folder});
-  }
-  ::closedir(dir);
-  return entries;
+  DataFolder folder(path);
+  auto names = folder.List();
+  if (!names) return std::nullopt;
+  return PlainEntries(*names);
 }
 
 }  // namespace
 
 std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
   entries_.clear();
-  auto entries = ReadFolder(prefix_);
-  if (!entries) return ReasonOf(errno);
-  entries_ = std::move(*entries);
+  folder_ = DataFolder(prefix_);
+  if (!folder_.open()) return ReasonOf(folder_.error());
+  auto names = folder_.List();
+  if (!names) return ReasonOf(folder_.error());
+  entries_ = PlainEntries(*names);
   // In one order whatever the folder's: the words of twins name them alike every time.
   std::sort(entries_.begin(), entries_.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return std::nullopt;
 }
 
+void FolderDisk::Close() {
+  folder_ = DataFolder();
+  entries_.clear();
+}
+
 DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
                               const ReadWatch& /*watch*/) {
-  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
-  if (matches.size() > 1) return Twins(matches);
+  bool twins = false;
+  const DirectoryEntry* match = OnlyMatch(entries_, name, twins);
+  if (twins) return Twins(MatchingEntries(entries_, name));
   // A folder that can be searched but not listed still gives the files named exactly.
-  auto bytes = ReadFileStart(prefix_ + (matches.empty() ? name : matches[0]->name), limit);
+  const std::string& on_disk = match == nullptr ? name : match->name;
+  auto bytes = folder_.open() ? folder_.ReadFileStart(on_disk, limit)
+                              : ReadFileStart(prefix_ + on_disk, limit);
   if (bytes) return {DiskFile::Status::kRead, std::move(*bytes), {}};
-  return {matches.empty() ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
+  return {match == nullptr ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
 }
 
 std::optional<SubFolder> FolderDisk::SubFolderHolding(const std::string& name,

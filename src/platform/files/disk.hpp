@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files/record_file.hpp"
+
 namespace taviro {
 
 // One name of a folder, or of a listing of an image.
@@ -77,6 +79,7 @@ class FolderDisk : public Disk {
   FolderDisk(std::string prefix, std::string shown_name);
   const std::string& name() const override { return name_; }
   std::optional<std::string> Open(const ReadWatch& watch = {}) override;
+  void Close() override;
   DiskFile ReadFile(const std::string& name, std::size_t limit,
                     const ReadWatch& watch = {}) override;
   const std::vector<DirectoryEntry>& entries() const override { return entries_; }
@@ -86,6 +89,7 @@ class FolderDisk : public Disk {
  private:
   std::string prefix_;
   std::string name_;
+  DataFolder folder_;                    // opened by Open: its files are read through it
   std::vector<DirectoryEntry> entries_;  // the folder's names, as Open found them
 };
 
