@@ -70,6 +70,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
+std::string UpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
 // A name as DirectoryEntry keeps it.
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -361,11 +367,11 @@ FolderDisk::FolderDisk(std::string prefix, std::string shown_name)
 namespace {
 
 // The plain names of a listing of a folder.
-std::vector<DirectoryEntry> PlainEntries(const std::vector<DataFolder::Name>& names) {
+std::vector<DirectoryEntry> PlainEntries(std::vector<DataFolder::Name> names) {
   std::vector<DirectoryEntry> entries;
   entries.reserve(names.size());
-  for (const DataFolder::Name& n : names) {
-    if (IsPlainName(n.name)) entries.push_back({"", n.name, n.is_folder});
+  for (DataFolder::Name& n : names) {
+    if (IsPlainName(n.name)) entries.push_back({"", std::move(n.name), n.is_folder});
   }
   return entries;
 }
@@ -375,34 +381,51 @@ std::optional<std::vector<DirectoryEntry>> ReadFolder(const std::string& path) {
   DataFolder folder(path);
   auto names = folder.List();
   if (!names) return std::nullopt;
-  return PlainEntries(*names);
+  return PlainEntries(std::move(*names));
 }
 
 }  // namespace
 
 std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
   entries_.clear();
+  upper_names_.clear();
   folder_ = DataFolder(prefix_);
   if (!folder_.open()) return ReasonOf(folder_.error());
   auto names = folder_.List();
   if (!names) return ReasonOf(folder_.error());
-  entries_ = PlainEntries(*names);
-  // In one order whatever the folder's: the words of twins name them alike every time.
-  std::sort(entries_.begin(), entries_.end(),
-            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  std::vector<DirectoryEntry> entries = PlainEntries(std::move(*names));
+  // In one order whatever the folder's, by the names in upper case, then as they are: the
+  // names a name matches whatever its case stand together, and the words of twins name
+  // them alike every time.
+  std::vector<std::pair<std::string, std::size_t>> order;
+  order.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    order.emplace_back(UpperCase(entries[i].name), i);
+  std::sort(order.begin(), order.end(), [&entries](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
+  });
+  entries_.reserve(entries.size());
+  upper_names_.reserve(entries.size());
+  for (auto& [upper, i] : order) {
+    upper_names_.push_back(std::move(upper));
+    entries_.push_back(std::move(entries[i]));
+  }
   return std::nullopt;
 }
 
 void FolderDisk::Close() {
   folder_ = DataFolder();
   entries_.clear();
+  upper_names_.clear();
 }
 
 DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
                               const ReadWatch& /*watch*/) {
-  bool twins = false;
-  const DirectoryEntry* match = OnlyMatch(entries_, name, twins);
-  if (twins) return Twins(MatchingEntries(entries_, name));
+  const auto [first, end] =
+      std::equal_range(upper_names_.begin(), upper_names_.end(), UpperCase(name));
+  if (end - first > 1) return Twins(MatchingEntries(entries_, name));
+  const DirectoryEntry* match =
+      first == end ? nullptr : &entries_[static_cast<std::size_t>(first - upper_names_.begin())];
   // A folder that can be searched but not listed still gives the files named exactly.
   const std::string& on_disk = match == nullptr ? name : match->name;
   auto bytes = folder_.open() ? folder_.ReadFileStart(on_disk, limit)

@@ -111,6 +111,9 @@ class FolderDisk : public Disk {
   std::string name_;
   DataFolder folder_;                    // opened by Open: its files are read through it
   std::vector<DirectoryEntry> entries_;  // the folder's names, as Open found them
+  // Each entry's name in upper case, in the entries' order (sorted): a name's entries
+  // whatever their case are found by one search.
+  std::vector<std::string> upper_names_;
 };
 
 // mtools' programs, found once in PATH: every image is then read with the same ones.

@@ -109,8 +109,14 @@ bool IsReadableFile(const std::string& path) {
 namespace taviro {
 
 DataFolder::DataFolder(const std::string& path) {
-  // O_PATH: a folder that may be searched and not listed still gives its files by name.
-  fd_ = ::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const char* folder = path.empty() ? "." : path.c_str();
+  // Opened once to be listed and to open its files; O_PATH where it may be searched and not
+  // listed: it still gives its files by name.
+  fd_ = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0 && errno == EACCES) {
+    list_error_ = errno;
+    fd_ = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
     error_ = errno;
@@ -129,6 +135,7 @@ DataFolder::~DataFolder() {
 DataFolder::DataFolder(DataFolder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       error_(other.error_),
+      list_error_(other.list_error_),
       device_(other.device_),
       pseudo_(other.pseudo_) {}
 
@@ -137,6 +144,7 @@ DataFolder& DataFolder::operator=(DataFolder&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
+    list_error_ = other.list_error_;
     device_ = other.device_;
     pseudo_ = other.pseudo_;
   }
@@ -145,24 +153,38 @@ DataFolder& DataFolder::operator=(DataFolder&& other) noexcept {
 
 std::optional<std::vector<DataFolder::Name>> DataFolder::List() {
   if (fd_ < 0) return std::nullopt;
-  const int listed = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (dir == nullptr) {
+  if (list_error_ != 0) {
+    error_ = list_error_;
+    return std::nullopt;
+  }
+  // The folder's records read straight from its descriptor, from its start: no second
+  // descriptor and no buffer of readdir's to make for one listing.
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
     error_ = errno;
-    if (listed >= 0) ::close(listed);
     return std::nullopt;
   }
   std::vector<Name> names;
-  while (const dirent* entry = ::readdir(dir)) {
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat info {};
-      is_folder = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+  names.reserve(64);  // a course's disk: its roster, 40 files and a few more
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::getdents64(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error_ = errno;
+      return std::nullopt;
     }
-    names.push_back({entry->d_name, is_folder});
+    if (got == 0) return names;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      bool is_folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+        struct stat info {};
+        is_folder = ::fstatat(fd_, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+      }
+      names.push_back({entry->d_name, is_folder});
+    }
   }
-  ::closedir(dir);
-  return names;
 }
 
 std::optional<std::vector<std::uint8_t>> DataFolder::ReadFileStart(const std::string& name,

@@ -57,6 +57,7 @@ class DataFolder {
  private:
   int fd_ = -1;
   int error_ = 0;
+  int list_error_ = 0;        // why it cannot be listed, where it may only be searched
   std::uint64_t device_ = 0;  // the folder's file system
   bool pseudo_ = false;       // it is proc or sysfs
 };
