@@ -97,6 +97,11 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
   DiskTally tally;
   const std::size_t roster_limit = static_cast<std::size_t>(kRosterRecords) * kRecordSize;
   const std::size_t file_limit = static_cast<std::size_t>(kResultFileRecords) * kRecordSize;
+  // An image reads the roster and the result files in one go; a folder, each as it is
+  // read.
+  std::vector<WantedFile> wanted = {{kRosterName, roster_limit}};
+  for (int i = 1; i <= kLastFileNumber; ++i) wanted.push_back({ResultFileName(i), file_limit});
+  disk.ReadAhead(wanted, hooks.watch);
   DiskFile roster = disk.ReadFile(kRosterName, roster_limit, hooks.watch);
   std::optional<int> enrolled;
   switch (roster.status) {
@@ -126,16 +131,12 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
   if (hooks.roster_read) hooks.roster_read(tally.roster);
   if (tally.roster != RosterOutcome::kEnrolled) return tally;
 
-  // An image reads the result files in one go; a folder, each as it is read.
-  std::vector<WantedFile> wanted;
-  for (int i = 1; i <= kLastFileNumber; ++i) wanted.push_back({ResultFileName(i), file_limit});
-  disk.ReadAhead(wanted, hooks.watch);
   int accepted = 0;
   bool go_on = true;
   int i = 1;
   do {
     DiskFile file =
-        disk.ReadFile(wanted[static_cast<std::size_t>(i - 1)].name, file_limit, hooks.watch);
+        disk.ReadFile(wanted[static_cast<std::size_t>(i)].name, file_limit, hooks.watch);
     if (file.status == DiskFile::Status::kDiskFailed) {
       tally.failure = std::move(file.reason);
       return tally;
@@ -143,7 +144,7 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
     const FileOutcome outcome = LoadStudent(data, std::move(file), loaded);
     ++tally.files[static_cast<std::size_t>(outcome)];
     if (outcome == FileOutcome::kAccepted) {
-      data.students.back().source = {disk.name(), wanted[static_cast<std::size_t>(i - 1)].name};
+      data.students.back().source = {disk.name(), wanted[static_cast<std::size_t>(i)].name};
       ++accepted;
     }
     if (hooks.file_read) go_on = hooks.file_read(outcome);

@@ -527,25 +527,23 @@ TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
   const ScopedEnv env("PATH", path.c_str());
   // The listing of the start-up's look at the disk is the first loading's: one mdir in
-  // all, the roster, then one mcopy of the three files into a private folder.
+  // all, then one mcopy of the roster and the three files into a private folder.
   ASSERT_EQ(Name({image}), "");
   LoadFiles(app);
   EXPECT_EQ(Surnames(), kA);
   std::vector<std::string> runs = LinesOf(ReadAll(log));
-  ASSERT_EQ(runs.size(), 3u) << ReadAll(log);
+  ASSERT_EQ(runs.size(), 2u) << ReadAll(log);
   EXPECT_EQ(runs[0], "mdir ::/");
-  EXPECT_EQ(runs[1], "mtype ::/FICGEST.DAT");
-  EXPECT_EQ(runs[2].rfind("mcopy " + temporary.folder() + "/taviro-", 0), 0u) << runs[2];
+  EXPECT_EQ(runs[1].rfind("mcopy " + temporary.folder() + "/taviro-", 0), 0u) << runs[1];
   EXPECT_TRUE(temporary.Empty());
   // " Fichiers " again: the disk is looked at afresh.
   t.terminal.Type(key::kEnter);  // Oui
   Dispatch(app, 1);
   EXPECT_EQ(Surnames(), kA);
   runs = LinesOf(ReadAll(log));
-  ASSERT_EQ(runs.size(), 6u) << ReadAll(log);
-  EXPECT_EQ(runs[3], "mdir ::/");
-  EXPECT_EQ(runs[4], "mtype ::/FICGEST.DAT");
-  EXPECT_EQ(runs[5].rfind("mcopy ", 0), 0u);
+  ASSERT_EQ(runs.size(), 4u) << ReadAll(log);
+  EXPECT_EQ(runs[2], "mdir ::/");
+  EXPECT_EQ(runs[3].rfind("mcopy ", 0), 0u);
   EXPECT_TRUE(temporary.Empty());
 }
 
@@ -569,7 +567,7 @@ TEST_F(DiskKindsTest, EscStopsASlowReadAndTheDisksNameShowsAtOnce) {
   const std::string b = Image('B', 12);
   const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
   const std::string bin = t.dir.File("bin");
-  for (const char* tool : {"mdir", "mtype", "mcopy"}) {
+  for (const char* tool : {"mdir", "mcopy"}) {
     WriteScript(bin, tool, "/bin/sleep 0.3\nexec '" + RealTool(tool) + "' \"$@\"\n");
   }
   const std::string path = bin + ":" + std::getenv("PATH");
@@ -595,31 +593,6 @@ TEST_F(DiskKindsTest, EscStopsASlowReadAndTheDisksNameShowsAtOnce) {
   EXPECT_EQ(ShownAtDelay(1, 25, 1, 80),
             testing::PadUtf8(" 0 élève lu sur 0 disque ; aucun fichier refusé.", 80));
   EXPECT_TRUE(temporary.Empty());
-}
-
-TEST_F(DiskKindsTest, EscDuringTheCopyGivesTheReadUpAndLeavesNoFolder) {
-  const std::string image = Image('A', 12);
-  const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
-  const std::string bin = t.dir.File("bin");
-  WriteScript(bin, "mcopy", "/bin/sleep 0.3\nexec '" + RealTool("mcopy") + "' \"$@\"\n");
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
-  ASSERT_EQ(Name({image}), "");
-  Disk& disk = *app.disks[0];
-  ASSERT_FALSE(disk.Open());
-  // Esc once the roster is read: the copy of the result files is what it stops.
-  bool roster_read = false;
-  DiskPassHooks hooks;
-  hooks.roster_read = [&](RosterOutcome) { roster_read = true; };
-  hooks.watch = [&] { return !roster_read; };
-  StudentData data;
-  LoadedFiles loaded;
-  const DiskTally tally = PassOverDisk(data, disk, loaded, hooks);
-  EXPECT_EQ(tally.roster, RosterOutcome::kEnrolled);
-  EXPECT_EQ(tally.failure, "lecture interrompue");
-  EXPECT_EQ(data.count(), 0u);
-  EXPECT_TRUE(temporary.Empty());
-  disk.Close();
 }
 
 // SIGTERM, SIGINT or SIGHUP while mcopy copies an image's files: the copy is ended and

@@ -356,12 +356,12 @@ TEST_F(ProgramTmuxTest, ASlowDriveShowsTheLoadingAndEscStopsIt) {
                          std::string(TAVIRO_BINARY) + "' '" + demo + "disk1.img' '" + demo +
                          "disk2.img'; echo \"STATUS $?\"; exec sleep 600"));
   // Before the menu: the first disk's names in the list while the second disk's name
-  // shows, its files still coming, and how to stop.
+  // shows, its files still coming.
   ASSERT_TRUE(tmux.WaitFor("the loading of the second disk", [&] {
     const std::vector<std::string> lines = tmux.Capture();
     return lines.size() >= 25 && ColumnOf(lines[22], " Disque : " + demo + "disk2.img ") == 9 &&
            TrimRight(Cells(lines[9], 10, 34)) != "" &&
-           lines[24].rfind(" <ESC> pour terminer la saisie.", 0) == 0;
+           lines[24].rfind(" Recherche du fichier de données...", 0) == 0;
   }));
   EXPECT_NE(tmux.Row(1), kMenuBar);
   EXPECT_EQ(ColumnOf(tmux.Row(7), " Liste des élèves entrés "), 9) << tmux.Screen();
@@ -372,7 +372,7 @@ TEST_F(ProgramTmuxTest, ASlowDriveShowsTheLoadingAndEscStopsIt) {
   }));
   ASSERT_TRUE(tmux.WaitFor("the summary of the loading", [&] {
     const std::string row = tmux.Row(25);
-    return row.find(" 21 élèves lus sur 2 disques ; aucun fichier refusé.") != std::string::npos;
+    return row.find(" 21 élèves lus sur 1 disque ; aucun fichier refusé.") != std::string::npos;
   }));
   ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
     return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;

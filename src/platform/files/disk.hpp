@@ -126,11 +126,11 @@ std::optional<Mtools> FindMtools();
 
 // A FAT image or block device, read with mtools (mdir, mtype, mcopy). Open opens it once and
 // hands mtools that descriptor, so that one pass reads one file from its listing to its
-// last result file, whatever becomes of the name meanwhile. A pass over it runs mtools three
-// times: the listing (mdir, which gives the sizes), the roster (mtype), then one mcopy
-// of the result files the listing shows at most their limit long into a private
-// temporary folder, read from there and removed at once; a file longer than its limit is
-// read alone with mtype, up to its limit, and so is a file the copy did not give whole.
+// last result file, whatever becomes of the name meanwhile. A pass over it runs mtools twice:
+// the listing (mdir, which gives the sizes), then one mcopy of the roster and the result
+// files the listing shows at most their limit long into a private temporary folder, read
+// from there and removed at once; a file longer than its limit is read alone with mtype,
+// up to its limit, and so is a file the copy did not give whole.
 class ImageDisk : public Disk {
  public:
   ImageDisk(std::string path, Mtools mtools);
