@@ -30,6 +30,30 @@ bool JoinableSgr(const std::string& code) {
   return true;
 }
 
+// The reset's own select graphic rendition sequence, where the rest of it only chooses
+// the character sets (shift in, the ASCII set designated): once that is done, the
+// painter never changes them, and the sequence alone joins the colours that follow.
+// Else the reset whole.
+std::string AttributesOff(const std::string& reset) {
+  std::string sgr;
+  for (std::size_t at = 0; at < reset.size();) {
+    if (reset[at] == '\x0f') {
+      ++at;
+    } else if (reset.compare(at, 2, "\x1b(") == 0 && at + 2 < reset.size()) {
+      at += 3;
+    } else if (reset.compare(at, 2, "\x1b[") == 0 && sgr.empty()) {
+      const std::size_t end = reset.find('m', at);
+      if (end == std::string::npos) return reset;
+      sgr = reset.substr(at, end + 1 - at);
+      if (!JoinableSgr(sgr)) return reset;
+      at = end + 1;
+    } else {
+      return reset;
+    }
+  }
+  return sgr.empty() ? reset : sgr;
+}
+
 }  // namespace
 
 TerminalCodes AnsiCodes() {
@@ -93,7 +117,7 @@ void SingleMovesWhereShorter(std::array<std::string, N>& moves) {
 }  // namespace
 
 ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
-    : codes_(std::move(codes)), mode_(mode) {
+    : codes_(std::move(codes)), attributes_off_(AttributesOff(codes_.reset)), mode_(mode) {
   SingleMovesWhereShorter(codes_.back);
   SingleMovesWhereShorter(codes_.down);
   SingleMovesWhereShorter(codes_.up);
@@ -198,7 +222,8 @@ void ScreenPainter::SetPen(const Need& need) {
       !pen_known_ || (pen_.reverse && !want.reverse) || (pen_.underline && !want.underline) ||
       (need.bold && pen_.bold && !want.bold) || (need.blink && pen_.blink && !want.blink);
   if (reset) {
-    AddSgr(codes_.reset);
+    // The whole reset while the terminal's state is not known.
+    AddSgr(pen_known_ ? attributes_off_ : codes_.reset);
     pen_ = Pen{};
     pen_known_ = true;
   }

@@ -197,6 +197,7 @@ class ScreenPainter {
   const std::string& Address(int row, int col) const;
 
   TerminalCodes codes_;
+  std::string attributes_off_;  // the reset, once the character sets are set
   bool can_repeat_ = false;
   ColourMode mode_;
   mutable std::array<std::string, kScreenRows * kScreenCols> addresses_{};

@@ -181,7 +181,7 @@ TEST(ScreenPainterTest, OnlyTheColoursThatChangeAreSent) {
       {"back to light grey on black", 0x1F, 0x07, "x", "\x1b[37;40mx"},
       {"a blank in its own colours", 0x1F, 0x24, " ", "\x1b[31;42m "},
       {"blinking", 0x07, 0x87, "x", "\x1b[5mx"},
-      {"no longer blinking: the reset, then the colours", 0x87, 0x07, "x", "\x1b(B\x1b[0;37;40mx"},
+      {"no longer blinking: the reset, then the colours", 0x87, 0x07, "x", "\x1b[0;37;40mx"},
   };
   for (const BytesCase& c : cases) {
     ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
