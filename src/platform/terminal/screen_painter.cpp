@@ -262,9 +262,19 @@ void ScreenPainter::Put(const Cell& cell, int row, int col) {
   if (guard) out_ += codes_.margins_on;
   Shown(row, col, cell);
   col_ = col + 1;
-  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch && !guard) {
-    row_ = col_ = -1;
-  }
+  if (col_ == kScreenCols && !guard) PastTheLastColumn();
+}
+
+void ScreenPainter::PastTheLastColumn() {
+  // Without the wrap glitch the terminal may have wrapped or not (terminals differ in
+  // what they claim); with it, the cursor waits on the last column and the next glyph goes
+  // to the next row's first cell.
+  if (codes_.auto_margins && !codes_.wrap_glitch) row_ = col_ = -1;
+}
+
+bool ScreenPainter::GlyphWraps() const {
+  return exact_width_ && codes_.auto_margins && codes_.wrap_glitch && col_ == kScreenCols &&
+         row_ >= 0 && row_ + 1 < kScreenRows;
 }
 
 void ScreenPainter::Repeat(const ScreenCells& cells, int row, int col) {
@@ -290,7 +300,7 @@ void ScreenPainter::Repeat(const ScreenCells& cells, int row, int col) {
   out_ += codes_.repeat[times];
   for (int c = col + 1; c <= last; ++c) Shown(row, c, cells[row][c]);
   col_ = last + 1;
-  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch) row_ = col_ = -1;
+  if (col_ == kScreenCols) PastTheLastColumn();
 }
 
 std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int from, int col) const {
@@ -366,6 +376,14 @@ ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, i
     best.way = Move::kHome;
   }
   if (row_ < 0) return best;
+  // The next row's first cell by the glyph itself, or the cells up to the one to draw
+  // written again.
+  if (GlyphWraps() && row == row_ + 1) {
+    const std::size_t cost = col == 0 ? 0 : RewriteCost(cells, row, 0, col);
+    if (cost < best.cost) {
+      best = {cost, Move::kWrap, {}, {cost, col == 0 ? Across::kNone : Across::kRewrite}};
+    }
+  }
   const Vertical vertical = PlanVertical(row);
   if (vertical.cost == kNoWay) return best;
   // From a column along the row, after what it takes to reach that column on the row;
@@ -386,14 +404,19 @@ ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, i
   return best;
 }
 
-void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
+bool ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
   const Move move = PlanMove(cells, row, col);
-  if (move.way == Move::kNone) return;
+  if (move.way == Move::kNone) return false;
   if (move.way == Move::kAddress || move.way == Move::kHome) {
     out_ += move.way == Move::kHome ? codes_.home : Address(row, col);
     row_ = row;
     col_ = col;
-    return;
+    return false;
+  }
+  if (move.way == Move::kWrap) {
+    row_ = row;
+    col_ = 0;
+    if (col == 0) return true;
   }
   if (move.way == Move::kReturn) {
     out_ += codes_.carriage_return;
@@ -440,6 +463,7 @@ void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
       break;
   }
   col_ = col;
+  return false;
 }
 
 void ScreenPainter::Restore(const Known& known) {
@@ -512,8 +536,9 @@ bool ScreenPainter::EraseOnTheWay(const ScreenCells& cells, int row, int col) {
 
 void ScreenPainter::Draw(const ScreenCells& cells, int row, int col) {
   if (EraseOnTheWay(cells, row, col)) return;
-  MoveTo(cells, row, col);
-  if (Erase(cells, row, col)) return;
+  // Only a glyph takes the cursor waiting on the last column to the next row.
+  const bool glyph_next = MoveTo(cells, row, col);
+  if (!glyph_next && Erase(cells, row, col)) return;
   Put(cells[row][col], row, col);
   Repeat(cells, row, col);
 }

@@ -93,6 +93,7 @@ TEST_P(PainterOnATerminalTest, TheTerminalShowsEveryScreen) {
   TerminalCodes codes = AnsiCodes();
   GetParam().change(codes);
   ScreenPainter painter(codes, GetParam().mode);
+  painter.SetTerminalWidth(kScreenCols);
   VtermScreen terminal(kScreenRows, kScreenCols);
   RandomScreens screens(12);
   ScreenCells cells = Blank();
@@ -235,6 +236,7 @@ struct MoveCase {
   int row1, col1, row2, col2;  // the two cells that change, in this order
   std::string between;         // what goes out between their glyphs
   std::string setup = {};      // sent to the terminal first
+  int width = kScreenCols;     // of the terminal
 };
 
 // Tab stops every four columns in place of eight.
@@ -260,13 +262,18 @@ TEST(ScreenPainterTest, TheCheapestMoveTheTerminalHasIsUsed) {
       {"without tabs: forward", [](TerminalCodes& c) { c.tab.clear(); }, 5, 73, 5, 79, "\x1b[5C"},
       {"tab stops of another width", [](TerminalCodes& c) { c.tab_width = 4; }, 5, 2, 5, 16,
        "\t\t\t\t", TabStopsEveryFour()},
+      {"past the last column, the next glyph goes to the next row", keep, 5, 79, 6, 0, ""},
+      {"past the last column, the next row's cells written up to the cell", keep, 5, 79, 6, 2,
+       "  "},
+      {"a wider terminal does not wrap there", keep, 5, 79, 6, 0, "\r\n", "", 100},
   };
   for (const MoveCase& c : cases) {
     TerminalCodes codes = AnsiCodes();
     c.change(codes);
     ScreenPainter painter(codes, ColourMode::kSixteen);
+    painter.SetTerminalWidth(c.width);
     ScreenCells cells = Blank();
-    VtermScreen terminal(kScreenRows, kScreenCols);
+    VtermScreen terminal(kScreenRows, c.width);
     terminal.Feed(c.setup);
     terminal.Feed(painter.Update(cells));
     cells[c.row1][c.col1] = {'x', 0x07, false};
