@@ -308,10 +308,19 @@ std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int fr
   std::size_t cost = 0;
   for (int c = from; c < col; ++c) {
     const Cell& cell = cells[row][c];
-    if (!Fits(NeedOf(cell))) return kNoWay;
-    cost += Glyph(cell).size();
+    if (Fits(NeedOf(cell))) {
+      cost += Glyph(cell).size();
+    } else if (Placeholder(row, c)) {
+      cost += 1;
+    } else {
+      return kNoWay;
+    }
   }
   return cost;
+}
+
+bool ScreenPainter::Placeholder(int row, int col) const {
+  return pending_[static_cast<std::size_t>(row * kScreenCols + col)];
 }
 
 int ScreenPainter::NextTabStop(int col) const {
@@ -459,7 +468,13 @@ bool ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
       break;
     }
     case Across::kRewrite:
-      for (int c = col_; c < col; ++c) Put(cells[row][c], row, c);
+      for (int c = col_; c < col; ++c) {
+        if (Fits(NeedOf(cells[row][c]))) {
+          Put(cells[row][c], row, c);
+        } else {
+          out_ += ' ';  // a placeholder: the cell's own pen draws it later
+        }
+      }
       break;
   }
   col_ = col;

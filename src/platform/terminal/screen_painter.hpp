@@ -142,6 +142,10 @@ class ScreenPainter {
   // The unchanged cells of the row from `from` up to `col`, written again with the pen as
   // it stands; none when one of them needs another pen.
   std::size_t RewriteCost(const ScreenCells& cells, int row, int from, int col) const;
+  // A cell still to draw in another pen may be written over on the way with a blank in
+  // the pen as it stands (one byte, cheaper than a move past it): its own pen's pass
+  // draws it later.
+  bool Placeholder(int row, int col) const;
   // Where a tab from the column takes the cursor.
   int NextTabStop(int col) const;
   Across PlanAcross(const ScreenCells& cells, int row, int from, int col) const;

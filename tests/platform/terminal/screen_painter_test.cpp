@@ -314,6 +314,25 @@ TEST(ScreenPainterTest, AFramesSidesAreDrawnDownTheColumns) {
   EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
 }
 
+// A menu bar's hot letters, in another colour: the words are written in one go, a blank
+// in each letter's place, and the letters after in their colour.
+TEST(ScreenPainterTest, ALetterOfAnotherColourIsPassedWithABlank) {
+  ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+  ScreenCells cells = Blank();
+  painter.Update(cells);
+  Write(cells, 0, 0, "  Fichiers   Criteres   Automatique   Graphiques   Options   Liste  ", 0x70);
+  for (const int col : {2, 13, 24, 38, 51, 61}) cells[0][col].attr = 0x74;
+  const std::string bytes = painter.Update(cells);
+  const std::string words = "\x1b[30;47m   ichiers    riteres    utomatique    raphiques";
+  EXPECT_EQ(bytes.substr(0, words.size()), words) << bytes;
+  VtermScreen terminal(kScreenRows, kScreenCols);
+  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
+  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
+  terminal.Feed(fresh.Update(Blank()));
+  terminal.Feed(fresh.Update(cells));
+  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+}
+
 struct VerticalCase {
   const char* what;
   int row, col;        // the cell that changes
