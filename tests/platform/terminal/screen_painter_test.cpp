@@ -35,6 +35,17 @@ std::size_t Count(const std::string& bytes, const std::string& what) {
   return n;
 }
 
+// What a terminal cleared to light grey on black shows of the cells once a painter has
+// drawn them, after a blank screen where `from_blank`: the differences, empty when right.
+std::string DifferencesOnAFreshTerminal(const ScreenCells& cells, bool from_blank) {
+  VtermScreen terminal(kScreenRows, kScreenCols);
+  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
+  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
+  if (from_blank) terminal.Feed(fresh.Update(Blank()));
+  terminal.Feed(fresh.Update(cells));
+  return Differences(cells, ColourMode::kSixteen, terminal);
+}
+
 // Screens of every kind of cell: random runs of text, blanks, frames and blocks in random
 // attributes, changing a little or a lot from one to the next.
 class RandomScreens {
@@ -212,11 +223,7 @@ TEST(ScreenPainterTest, AlternatingColoursAreDrawnOneColourAtATime) {
   const std::string bytes = painter.Update(cells);
   // The glyphs hold no "m": each is the end of a colour sequence.
   EXPECT_LE(Count(bytes, "m"), 2u) << bytes;
-  VtermScreen terminal(kScreenRows, kScreenCols);
-  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
-  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
-  terminal.Feed(fresh.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, false), "");
 }
 
 // A row that becomes blank is erased to its end rather than written blank by blank.
@@ -306,12 +313,7 @@ TEST(ScreenPainterTest, AFramesSidesAreDrawnDownTheColumns) {
   const std::string bytes = painter.Update(cells);
   // Both sides, the top one's first cell apart.
   EXPECT_GE(Count(bytes, "\xe2\x94\x82\n\b\xe2\x94\x82"), 2u * 17u) << bytes;
-  VtermScreen terminal(kScreenRows, kScreenCols);
-  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
-  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
-  terminal.Feed(fresh.Update(Blank()));
-  terminal.Feed(fresh.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, true), "");
 }
 
 // A menu bar's hot letters, in another colour: the words are written in one go, a blank
@@ -325,12 +327,7 @@ TEST(ScreenPainterTest, ALetterOfAnotherColourIsPassedWithABlank) {
   const std::string bytes = painter.Update(cells);
   const std::string words = "\x1b[30;47m   ichiers    riteres    utomatique    raphiques";
   EXPECT_EQ(bytes.substr(0, words.size()), words) << bytes;
-  VtermScreen terminal(kScreenRows, kScreenCols);
-  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
-  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
-  terminal.Feed(fresh.Update(Blank()));
-  terminal.Feed(fresh.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, true), "");
 }
 
 struct VerticalCase {
