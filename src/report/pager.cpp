@@ -58,6 +58,7 @@ bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinis
     return true;
   }
   page.delivered = result.delivered;
+  if (pages.unattended != nullptr) pages.unattended->PrintFailed(result.cause);
   ShowPrinterError(pages.ui, result.cause);
   return false;
 }
