@@ -70,28 +70,21 @@ PartFilesPrinter::PartFilesPrinter(Destination destination)
 
 std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile() {
   if (current_ != nullptr) return current_;
-  // The first free name of this report: the part's, then with -2, -3...
-  const std::string name = PartNameCp850(part_);
-  std::string numbered = name;
-  for (int n = 2; taken_.contains(UpperCp850(numbered)); ++n) {
-    numbered = name + "-" + std::to_string(n);
-  }
-  const std::string path = PartFilePath(destination_.target, Utf8(numbered));
-  auto found = files_.find(path);
+  auto found = files_.find(path_);
   if (found == files_.end()) {
-    const Destination file{destination_.format, path, false};
-    if (const auto refused = DestinationRefusal(file)) return "« " + path + " » : " + *refused;
+    const Destination file{destination_.format, path_, false};
+    if (const auto refused = DestinationRefusal(file)) return "« " + path_ + " » : " + *refused;
     File made;
     if (destination_.format->encoding != nullptr) {
       // The whole run ignores the printer signals already (shell/printer_setup).
-      made.device = std::make_unique<FilePrinter>(path, PrinterSignals::kWholeRun);
+      made.device = std::make_unique<FilePrinter>(path_, PrinterSignals::kWholeRun);
       made.port = std::make_unique<StreamPrinter>(*made.device, destination_.format->encoding);
     } else {
-      made.port = destination_.format->document_port(path, nullptr);
+      made.port = destination_.format->document_port(path_, nullptr);
     }
-    found = files_.emplace(path, std::move(made)).first;
+    found = files_.emplace(path_, std::move(made)).first;
   }
-  taken_.insert(UpperCp850(numbered));
+  taken_.insert(UpperCp850(name_));
   current_ = &found->second;
   return current_;
 }
@@ -104,7 +97,10 @@ PrintResult PartFilesPrinter::Print(const PrintedPage& page, PrinterWait& wait) 
     refused.cause = std::move(*cause);
     return refused;
   }
-  return std::get<File*>(file)->port->Print(page, wait);
+  File& printer = *std::get<File*>(file);
+  const PrintResult result = printer.port->Print(page, wait);
+  FollowPrintedPage(page, result, printer.setup_pending, printer.eject_toggle);
+  return result;
 }
 
 void PartFilesPrinter::ClearError() {
@@ -126,8 +122,17 @@ std::string PartFilesPrinter::EndReport(PrinterWait& wait) {
 PartStart PartFilesPrinter::BeginPart(const PartInfo& part, PrinterWait& wait) {
   PartStart start;
   start.cause = EndPart(wait);
+  // The first free name of this report: the part's, then with -2, -3... It is taken at
+  // the part's first page: a part that prints nothing leaves it free.
+  const std::string name = PartNameCp850(part);
+  name_ = name;
+  for (int n = 2; taken_.contains(UpperCp850(name_)); ++n) name_ = name + "-" + std::to_string(n);
+  path_ = PartFilePath(destination_.target, Utf8(name_));
   start.own_printer = true;
-  part_ = part;
+  if (const auto found = files_.find(path_); found != files_.end()) {
+    start.setup_pending = found->second.setup_pending;
+    start.eject_toggle = found->second.eject_toggle;
+  }
   return start;
 }
 

@@ -4,9 +4,9 @@
 // to his own file; a report printed from the menus goes to the chosen individual's. Each
 // file is a printer of its own, of the destination's format, made when the part's first
 // page comes and checked then as a destination is; it keeps, for a PDF, every page
-// printed to it since the start. Within one report a second part of the same name (two
-// students called alike) takes "-2", then "-3"..., names compared whatever their case,
-// as a FAT file system compares them.
+// printed to it since the start; a file used again goes on as its printer stopped. Within
+// one report a second part of the same name (two students called alike) takes "-2", then
+// "-3"..., names compared whatever their case, as a FAT file system compares them.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +54,9 @@ class PartFilesPrinter : public PrinterPort {
   struct File {
     std::unique_ptr<PrinterDevice> device;  // a stream format's file; none for a document's
     std::unique_ptr<PrinterPort> port;
+    // The printer's flags as this file's pages left them.
+    bool setup_pending = true;
+    bool eject_toggle = true;
   };
   // The file of the part under way, made at its first page; or why it cannot be.
   std::variant<File*, std::string> PartFile();
@@ -61,7 +64,8 @@ class PartFilesPrinter : public PrinterPort {
   std::string EndPart(PrinterWait& wait);
 
   Destination destination_;
-  PartInfo part_;
+  std::string name_;  // the part under way's name in this report, numbered (CP850)
+  std::string path_;  // and its file
   File* current_ = nullptr;
   std::map<std::string, File> files_;  // by path
   std::set<std::string> taken_;        // the parts' names in this report, in capitals

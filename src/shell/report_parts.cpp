@@ -11,8 +11,8 @@ void BeginReportPart(App& app, const PartInfo& part) {
   StalledPrinterWait wait(app.ui, unattended);
   const PartStart start = app.printer_port.BeginPart(part, wait);
   if (start.own_printer) {
-    app.printer.setup_pending = true;
-    app.printer.eject_toggle = true;
+    app.printer.setup_pending = start.setup_pending;
+    app.printer.eject_toggle = start.eject_toggle;
   }
   if (start.cause.empty()) return;
   if (unattended != nullptr) unattended->PrintFailed(start.cause);

@@ -8,8 +8,8 @@ namespace taviro {
 
 struct App;
 
-// Tells the printer. A part that goes to a printer of its own starts as a printer's
-// first page does (the set-up string, a page eject); a part before it that could not be
+// Tells the printer. A part that goes to a printer of its own takes that printer's state
+// (a new one's first page: the set-up string, a page eject); a part before it that could not be
 // finished is a printer error (during the automatic run, one that a run with no screen
 // stops at).
 void BeginReportPart(App& app, const PartInfo& part);
