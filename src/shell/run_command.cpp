@@ -22,8 +22,9 @@ constexpr std::string_view kPrefix = "taviro : ";
 constexpr std::string_view kLineStart = "\r";
 constexpr std::string_view kClearToEnd = "\x1b[K";
 
+// French puts 0 in the singular, as 1: "0 page imprimée".
 std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+  return std::to_string(count) + " " + std::string(count <= 1 ? one : many);
 }
 
 std::string Quoted(const std::string& text) {
@@ -112,7 +113,7 @@ std::string Printed(const RunProgress& progress, const Printer& printer,
   }
   text += ", pour ";
   if (stopped) {
-    text += std::to_string(progress.students_begun()) + " élèves sur " +
+    text += Counted(progress.students_begun(), "élève", "élèves") + " sur " +
             std::to_string(progress.students());
   } else {
     text += Counted(progress.students(), "élève", "élèves");
