@@ -615,17 +615,23 @@ TEST_F(ProgramTmuxTest, APrinterCommandThatNeverEndsIsEndedWithEsc) {
 class HeadlessRunTmuxTest : public ProgramTmuxTest {
  protected:
   // Automatique > Exécution, Oui, from the menu bar with the Automatique submenu closed;
-  // then the run's end: the confirmation gone and the menu bar back.
-  void Execute() {
+  // then the run's end: the menu bar back and the printer file as long as the run
+  // without the screen made it (the screen may show the bar for a moment as the run
+  // starts). Its bytes.
+  std::string Execute(const std::string& file, std::size_t expected_size) {
     tmux.SendKeys({"a"});
-    ASSERT_TRUE(WaitForAt(4, 25, " Exécution "));
+    EXPECT_TRUE(WaitForAt(4, 25, " Exécution "));
     tmux.SendKeys({"Down", "Enter"});
-    ASSERT_TRUE(WaitForAt(12, 18, "│   Exécution du traitement automatique.   │"));
+    EXPECT_TRUE(WaitForAt(12, 18, "│   Exécution du traitement automatique.   │"));
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitFor("the end of the run", [&] {
-      return tmux.Row(1) == kMenuBar &&
-             tmux.Screen().find("Exécution du traitement automatique.") == std::string::npos;
-    }));
+    EXPECT_TRUE(tmux.WaitFor("the end of the run",
+                             [&] {
+                               return tmux.Row(1) == kMenuBar &&
+                                      ReadFile(disk.File(file)).size() >= expected_size;
+                             }))
+        << ReadFile(disk.File(file)).size() << " bytes printed, " << expected_size
+        << " without the screen";
+    return ReadFile(disk.File(file));
   }
 
   // taviro --run with the arguments, in the same folder; its printer's bytes.
@@ -668,14 +674,12 @@ TEST_F(HeadlessRunTmuxTest, ChoicesTickedInTheMenusGiveTheBytesOfTheSameOptions)
     tmux.SendKeys({"Escape"});
     ASSERT_TRUE(tmux.WaitFor("a menu to close", [&] { return tmux.Row(row) == kEmptyInterior; }));
   }
-  ASSERT_NO_FATAL_FAILURE(Execute());
-  const std::string interactive = ReadFile(disk.File("LPT1"));
-
   const std::string headless_bytes =
       RunWithoutTheScreen({"--tables=T,C,F", "--charts=T:eff.pond.,C:erreurs", "--sample",
                            "--born=1975..1985", demo1, demo2},
                           "LPT1");
-  EXPECT_GT(interactive.size(), 100000u);
+  EXPECT_GT(headless_bytes.size(), 100000u);
+  const std::string interactive = Execute("LPT1", headless_bytes.size());
   EXPECT_TRUE(interactive == headless_bytes) << interactive.size() << " bytes on the screen's run, "
                                              << headless_bytes.size() << " without the screen";
 }
@@ -690,15 +694,13 @@ TEST_F(HeadlessRunTmuxTest, TheSameOptionsOnTheScreenAndWithoutItGiveTheSameText
   ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
     return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
   }));
-  ASSERT_NO_FATAL_FAILURE(Execute());
-  const std::string interactive = ReadFile(disk.File("pages.txt"));
-
   std::vector<std::string> arguments;
   std::istringstream words(options);
   for (std::string word; words >> word;) arguments.push_back(word);
   arguments.insert(arguments.end(), {demo1, demo2});
   const std::string headless_text = RunWithoutTheScreen(arguments, "pages.txt");
-  EXPECT_GT(interactive.size(), 10000u);
+  EXPECT_GT(headless_text.size(), 10000u);
+  const std::string interactive = Execute("pages.txt", headless_text.size());
   EXPECT_TRUE(interactive == headless_text) << interactive.size() << " bytes on the screen's run, "
                                             << headless_text.size() << " without the screen";
 }
