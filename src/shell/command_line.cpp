@@ -272,11 +272,17 @@ bool ExportsCsv(const Reading& command) {
 }
 
 // Whether a settings line's option goes with what the command line asks: the others are
-// left out (the settings file's printer does not stop an export).
+// left out (the settings file's printer does not stop an export, nor its student a start
+// with no disk named).
 bool GoesWith(int code, const Reading& command) {
   const bool exporting = command.export_file.has_value();
   if (code == kSeparatorOption || code == kNoBomOption) return ExportsCsv(command);
-  if (code == 'p' || Among(kChoiceOptions, code)) return !exporting;
+  if (code == 'p' || Among(kChoiceOptions, code)) {
+    // The student is looked for on the disks: without one (the disk at a prompt), the
+    // settings' student waits for the criteria screen.
+    if (code == kStudentOption && command.disks.empty()) return false;
+    return !exporting;
+  }
   return true;
 }
 

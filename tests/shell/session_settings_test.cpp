@@ -210,6 +210,11 @@ TEST(SettingsFileTest, ItsLinesComeFirstAndTheCommandLineWins) {
   EXPECT_EQ(exported.printer_text, "");
   EXPECT_TRUE(exported.export_request->sample.has_value());
   EXPECT_EQ(Parsed({"--export=a.csv", "d"}, &settings).export_request->separator, ';');
+  // A student is looked for on the disks of the command line: with none, the settings'
+  // student is left for the screen.
+  const SettingsText student{"taviro.conf", "student = Petit Anaïs\n"};
+  EXPECT_EQ(Parsed({"d"}, &student).session.student, "Petit Anaïs");
+  EXPECT_EQ(Parsed({}, &student).session.student, "");
   // The command line's printer replaces the settings'.
   EXPECT_EQ(Parsed({"-p", "x.txt", "d"}, &settings).printer_text, "x.txt");
 }
