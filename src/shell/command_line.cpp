@@ -69,8 +69,10 @@ constexpr option kOptions[] = {
 constexpr int kCommandLineOnly[] = {'h',        'V',           kExportOption,
                                     kRunOption, kConfigOption, kNoConfigOption};
 // The automatic run's choices; the export takes none of them.
-constexpr int kChoiceOptions[] = {kTablesOption,   kCardsOption,   kChartsOption,
-                                  kStudentsOption, kStudentOption, kScaleOption};
+constexpr int kChoiceOptions[] = {kTablesOption, kCardsOption, kChartsOption, kStudentsOption};
+// The options of the sample that change nothing in a workbook: an export checks them, but a
+// settings file's lines of them are left out of it.
+constexpr int kScreenOnlySample[] = {kStudentOption, kScaleOption};
 // The criteria and the filter, which narrow the sample that --sample switches on.
 constexpr int kSampleNarrowing[] = {kSexOption, kBornOption, kCspOption, kLevelOption,
                                     kFilterOption};
@@ -277,13 +279,11 @@ bool ExportsCsv(const Reading& command) {
 bool GoesWith(int code, const Reading& command) {
   const bool exporting = command.export_file.has_value();
   if (code == kSeparatorOption || code == kNoBomOption) return ExportsCsv(command);
-  if (code == 'p' || Among(kChoiceOptions, code)) {
-    // The student is looked for on the disks: without one (the disk at a prompt), the
-    // settings' student waits for the criteria screen.
-    if (code == kStudentOption && command.disks.empty()) return false;
-    return !exporting;
-  }
-  return true;
+  // The student is looked for on the disks: without one (the disk at a prompt), the
+  // settings' student waits for the criteria screen.
+  if (code == kStudentOption && command.disks.empty()) return false;
+  return !exporting ||
+         (code != 'p' && !Among(kChoiceOptions, code) && !Among(kScreenOnlySample, code));
 }
 
 std::string Trimmed(std::string_view text) {
@@ -531,13 +531,9 @@ CHOIX, ceux d'Automatique > Sélection (avec --run, ou déjà faits à l'écran)
          std::to_string(kMeasureCount) + R"(, séparées par des virgules, ou all
       --students=QUI  all : tous les élèves (par défaut) ; sample : ceux de
                       l'échantillon seulement
-      --scale=MESURE=BAS..HAUT
-                      l'échelle de l'histogramme de MESURE, de 0 à )" +
-         std::to_string(static_cast<long>(kHighestUpper)) + R"( ;
-                      MESURE=auto : de 0 au plus haut de chaque histogramme,
-                      arrondi à 1, 2 ou 5 fois une puissance de 10
 
-ÉCHANTILLON, les critères (avec --run, --export, ou déjà choisis à l'écran) :
+ÉCHANTILLON, l'individu, les critères et les échelles (avec --run, --export,
+ou déjà choisis à l'écran) :
       --student=NOM   l'individu choisi, NOM comme les listes le montrent (nom
                       puis prénom ; casse, accents et blancs indifférents)
       --sample        choisit un échantillon, que restreignent :
@@ -551,6 +547,11 @@ CHOIX, ceux d'Automatique > Sélection (avec --run, ou déjà faits à l'écran)
          bounds(&Selection::level) + R"()
       --filter=N      le filtre d'avancement : N tests T au moins (de )" +
          std::to_string(kLowestFilter) + " à " + std::to_string(kHighestFilter) + R"()
+      --scale=MESURE=BAS..HAUT
+                      l'échelle de l'histogramme de MESURE, de 0 à )" +
+         std::to_string(static_cast<long>(kHighestUpper)) + R"( ;
+                      MESURE=auto : de 0 au plus haut de chaque histogramme,
+                      arrondi à 1, 2 ou 5 fois une puissance de 10
 
 DISQUE est un dossier (copie d'une disquette, disquette ou clé USB montée),
 une image de disquette FAT12 ou FAT16, ou un périphérique qui porte un tel

@@ -185,6 +185,10 @@ TEST(SessionOptionsTest, TheExportTakesTheSample) {
   ASSERT_TRUE(parsed.export_request && parsed.export_request->sample);
   EXPECT_TRUE(parsed.export_request->sample->sample_switch);
   EXPECT_EQ(parsed.export_request->sample->sex, 'F');
+  // The individual and the scales change nothing in a workbook, but are checked.
+  EXPECT_EQ(Parsed({"--export=g.xlsx", "--student=Petit", "--scale=1=auto", "d"}).action,
+            CommandLine::Action::kExport);
+  EXPECT_EQ(ErrorOf({"--export=g.xlsx", "--scale=1=9..2", "d"}).rfind("« --scale » : ", 0), 0u);
   // Without --sample: the means of everyone, as before.
   EXPECT_FALSE(Parsed({"--export=groupe.xlsx", "d"}).export_request->sample.has_value());
 }
@@ -208,6 +212,7 @@ TEST(SettingsFileTest, ItsLinesComeFirstAndTheCommandLineWins) {
   // separator without a CSV export, the printer and the choices during an export.
   const Arguments exported = Parsed({"--export=a.xlsx", "d"}, &settings);
   EXPECT_EQ(exported.printer_text, "");
+  EXPECT_FALSE(exported.session.scales[1].has_value());
   EXPECT_TRUE(exported.export_request->sample.has_value());
   EXPECT_EQ(Parsed({"--export=a.csv", "d"}, &settings).export_request->separator, ';');
   // A student is looked for on the disks of the command line: with none, the settings'
