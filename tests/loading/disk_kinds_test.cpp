@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -521,6 +522,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   const std::string image = Image('A', 12);
+  // Last written an hour ago, as a trainer's images are.
+  fs::last_write_time(image, fs::file_time_type::clock::now() - std::chrono::hours(1));
   const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
   const std::string log = t.dir.File("runs.txt");
   WriteCountingTools(t.dir.File("bin"), log);
@@ -545,6 +548,26 @@ TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   EXPECT_EQ(runs[2], "mdir ::/");
   EXPECT_EQ(runs[3].rfind("mcopy ", 0), 0u);
   EXPECT_TRUE(temporary.Empty());
+}
+
+// The start-up's listing is not taken again for an image changed since, nor for one
+// written just before it (a change in the same tick would leave its times as they were).
+TEST_F(DiskKindsTest, AnImageChangedSinceTheStartUpIsListedAgain) {
+  const std::string changed = Image('A', 12);
+  fs::last_write_time(changed, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string fresh = Image('B', 12);
+  const std::string log = t.dir.File("runs.txt");
+  WriteCountingTools(t.dir.File("bin"), log);
+  const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
+  const ScopedEnv env("PATH", path.c_str());
+  ASSERT_EQ(Name({changed, fresh}), "");
+  ASSERT_TRUE(testing::RunMtools({"mdel", "-i", changed, "::/ELEV03.DAT"}));
+  LoadFiles(app);
+  EXPECT_EQ(Surnames(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
+  // Two looks at start-up, then each disk listed again and copied.
+  const std::vector<std::string> runs = LinesOf(ReadAll(log));
+  ASSERT_EQ(runs.size(), 6u) << ReadAll(log);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "mdir ::/"), 4);
 }
 
 TEST_F(DiskKindsTest, AFileTheCopyDoesNotGiveWholeIsReadAlone) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -469,28 +470,35 @@ void ImageDisk::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   held_ = false;
+  listed_.reset();
   entries_.clear();
   read_ahead_.clear();
   read_ahead_failure_.reset();
 }
 
 void ImageDisk::HoldForNextOpen() {
-  held_ = fd_ >= 0;
+  held_ = fd_ >= 0 && listed_;
   read_ahead_.clear();
   read_ahead_failure_.reset();
 }
 
+namespace {
+
+ImageDisk::FileState StateOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          info.st_mtim.tv_sec,
+          info.st_mtim.tv_nsec,
+          info.st_ctim.tv_sec,
+          info.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
 bool ImageDisk::StillNamesTheHeldFile() const {
   struct stat now {};
-  struct stat held {};
-  if (::stat(path_.c_str(), &now) != 0 || ::fstat(fd_, &held) != 0) return false;
-  // A drive's device stays the same whatever disk is put in it: it is listed again.
-  if (!S_ISREG(held.st_mode)) return false;
-  const auto same_time = [](const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-  };
-  return now.st_dev == held.st_dev && now.st_ino == held.st_ino && now.st_size == held.st_size &&
-         same_time(now.st_mtim, held.st_mtim) && same_time(now.st_ctim, held.st_ctim);
+  return listed_ && ::stat(path_.c_str(), &now) == 0 && StateOf(now) == *listed_;
 }
 
 std::optional<std::string> ImageDisk::Open(const ReadWatch& watch) {
@@ -521,6 +529,15 @@ std::optional<std::string> ImageDisk::Open(const ReadWatch& watch) {
     return failure;
   }
   entries_ = ParseMdirLongListing(listing.output);
+  // A drive's device stays the same whatever disk is put in it: its listing is never
+  // taken again.
+  struct stat info {};
+  timespec listed_at{};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
+      ::clock_gettime(CLOCK_REALTIME, &listed_at) == 0 &&
+      listed_at.tv_sec - info.st_mtim.tv_sec >= 2) {
+    listed_ = StateOf(info);
+  }
   return std::nullopt;
 }
 

@@ -149,14 +149,30 @@ class ImageDisk : public Disk {
   std::optional<SubFolder> SubFolderHolding(const std::string& name,
                                             const ReadWatch& watch = {}) override;
 
+  // What an image file was when it was listed.
+  struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_s = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_s = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FileState&) const = default;
+  };
+
  private:
-  // True when the name still names the file held open, unchanged since.
+  // True when the name still names the file held open, unchanged since it was listed.
   bool StillNamesTheHeldFile() const;
 
   std::string path_;
   Mtools mtools_;
   int fd_ = -1;
-  bool held_ = false;                    // HoldForNextOpen kept the descriptor and listing
+  bool held_ = false;  // HoldForNextOpen kept the descriptor and listing
+  // The image file as it was listed, where its listing may be taken again: a regular file
+  // last written more than a second before (a change within the same tick of the file
+  // system's clock would leave its times as they were).
+  std::optional<FileState> listed_;
   std::vector<DirectoryEntry> entries_;  // the root directory's names and sizes
   // What ReadAhead read, by index in entries_; or why its read was given up.
   std::vector<std::optional<std::vector<std::uint8_t>>> read_ahead_;
