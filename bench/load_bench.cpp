@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +130,10 @@ void ImageDiskLoading(benchmark::State& state) {
     state.SkipWithError("mkfs.fat and mtools are needed");
     return;
   }
+  // Last written an hour ago, as a trainer's images are (one just written is listed again
+  // at its loading).
+  std::filesystem::last_write_time(
+      image, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   NamedDiskLoading(state, image);
 }
 BENCHMARK(ImageDiskLoading)->Unit(benchmark::kMicrosecond)->UseRealTime();
