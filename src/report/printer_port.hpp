@@ -40,6 +40,24 @@ struct PrintResult {
   std::string cause;
 };
 
+// Where a part of a report begins: the automatic run's sample description, then each
+// student; a report printed from the menus is one part, of the chosen individual (or of
+// the sample when there is none). A destination may give each part a place of its own.
+enum class PartKind { kDescription, kStudent };
+struct PartInfo {
+  PartKind kind = PartKind::kDescription;
+  std::string name;  // kStudent: the student's 30-byte CP850 name
+};
+
+// What the destination did at the start of a part.
+struct PartStart {
+  // The part's pages go to a printer of its own: its first page is preceded by the set-up
+  // string and starts a sheet, as a printer's first page is.
+  bool own_printer = false;
+  // Why the part before could not be finished, in French, naming it; empty when it was.
+  std::string cause;
+};
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -47,10 +65,17 @@ class PrinterPort {
   virtual PrintResult Print(const PrintedPage& page, PrinterWait& wait) = 0;
   // Forgets an error the printer reported outside a page.
   virtual void ClearError() = 0;
+  // What prints next, as the menus name it (UTF-8): a report (a menu command, or the
+  // automatic run as a whole) or, within the automatic run, one of a part's reports (a
+  // table, a chart, the card). A destination of documents titles and bookmarks with it.
+  enum class Naming { kReport, kSection };
+  virtual void NameReport(Naming /*naming*/, const std::string& /*name*/) {}
   // The end of a report (what one menu command prints; the whole automatic run is one):
   // a destination that takes whole documents writes them here. The French reason when
   // that failed, else empty.
   virtual std::string EndReport(PrinterWait& /*wait*/) { return {}; }
+  // A part of the report begins (PartInfo); the part before it, if any, has ended.
+  virtual PartStart BeginPart(const PartInfo& /*part*/, PrinterWait& /*wait*/) { return {}; }
 };
 
 }  // namespace taviro

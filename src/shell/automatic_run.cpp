@@ -72,6 +72,11 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count,
   return any;
 }
 
+// One of a student's reports, named for the printer (a document's bookmarks).
+void NameSection(App& app, const std::string& name) {
+  app.printer_port.NameReport(PrinterPort::Naming::kSection, name);
+}
+
 bool StopRequested(App& app) {
   return app.automatic_run.StopRequested(app.ui);
 }
@@ -91,6 +96,7 @@ bool RunStudents(App& app) {
   for (std::size_t k = 0; k < app.data.students.size(); ++k) {
     MakeRunIndividual(app.selection, app.data, k);
     if (app.automatic.tables[ChoiceOf(std::nullopt)]) {
+      NameSection(app, "Fiche");
       StudentCard(app);
       if (StopRequested(app)) return false;
     }
@@ -146,11 +152,14 @@ void ChooseHistograms(App& app) {
 void RunSeriesReports(App& app, Series series) {
   const AutomaticChoices& chosen = app.automatic;
   if (chosen.tables[ChoiceOf(series)]) {
+    NameSection(app, std::string("Tableau série ") + SeriesLetter(series));
     ShowTable(app, series);
     if (StopRequested(app)) return;
   }
   for (int number = 1; number <= kMeasureCount; ++number) {
     if (MeasureOf(number).series == series && chosen.histograms[static_cast<std::size_t>(number)]) {
+      NameSection(app, std::string("Histogramme série ") + SeriesLetter(series) + " : " +
+                           std::string(MeasureOf(number).title));
       ChartMeasure(app, number);
     }
   }
@@ -172,6 +181,7 @@ void AutomaticRun(App& app) {
   BlankRow(ui, 1, Colour::kText);
   BlankRow(ui, 25, Colour::kText);
 
+  app.printer_port.NameReport(PrinterPort::Naming::kReport, "TAVIRO : traitement automatique");
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);
   app.automatic_run.ShowLastPage(ui);
