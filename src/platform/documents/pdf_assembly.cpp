@@ -112,6 +112,26 @@ QPDFObjectHandle Text(const std::string& utf8) {
   return QPDFObjectHandle::newUnicodeString(utf8);
 }
 
+// The footer's sheet as a form XObject: its one content stream, compressed as it is,
+// with the sheet's size and the resources all footers share (one font, one state).
+QPDFObjectHandle FooterForm(QPDFPageObjectHelper& footer, QPDFObjectHandle& resources) {
+  QPDFObjectHandle page = footer.getObjectHandle();
+  QPDFObjectHandle contents = page.getKey("/Contents");
+  if (!contents.isStream()) return footer.getFormXObjectForPage();
+  if (resources.isNull()) {
+    resources = footer.getAttribute("/Resources", false);
+    if (resources.isDictionary() && !resources.isIndirect()) {
+      resources = page.getOwningQPDF()->makeIndirectObject(resources);
+    }
+  }
+  QPDFObjectHandle dictionary = contents.getDict();
+  dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+  dictionary.replaceKey("/BBox", footer.getMediaBox());
+  dictionary.replaceKey("/Resources", resources);
+  return contents;
+}
+
 // Each report sheet gets its footer: the footer's sheet as a form XObject, drawn over the
 // sheet's own contents, which are closed in a save and restore of the graphics state so
 // that whatever they leave changed does not move the footer. The footers' document
@@ -124,9 +144,10 @@ void LayFooters(QPDF& pdf, std::vector<QPDFPageObjectHelper>& sheets, QPDF& foot
   if (footer_pages.size() != sheets.size()) throw std::runtime_error("footers");
   QPDFObjectHandle save = pdf.newStream("q\n");
   std::map<std::string, QPDFObjectHandle> placements;  // by their content: shared
+  QPDFObjectHandle footer_resources = QPDFObjectHandle::newNull();
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     QPDFPageObjectHelper& sheet = sheets[i];
-    QPDFObjectHandle form = pdf.copyForeignObject(footer_pages[i].getFormXObjectForPage());
+    QPDFObjectHandle form = pdf.copyForeignObject(FooterForm(footer_pages[i], footer_resources));
     QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
     if (!resources.isDictionary()) {
       resources = QPDFObjectHandle::newDictionary();
@@ -283,9 +304,12 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
     QPDFWriter writer(*document);
     OutputPipeline pipeline(output);
     writer.setOutputPipeline(&pipeline);
-    // Stream data as it is: the earlier pages are copied, not decoded or compressed again.
+    // Stream data as it is: the earlier pages are copied, not decoded or compressed again;
+    // only the new streams that are not compressed (the footers' placing) are. The
+    // dictionaries (pages, bookmarks) go compressed in object streams.
     writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
+    writer.setCompressStreams(true);
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     pipeline.Flush();
   } catch (const std::exception& e) {

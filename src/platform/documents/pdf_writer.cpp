@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "codepage/cp850.hpp"
 #include "codepage/cp850_glyphs.hpp"
@@ -284,8 +287,53 @@ void AddCell(PagePaint& paint, GlyphTable& glyph_table, const Cell& cell, const 
   }
 }
 
-void FillRects(cairo_t* cr, const std::vector<Rect>& rects, double black) {
+// Cell edges are sums of the same doubles, equal to far below a printer's dot: they are
+// compared on this grid.
+constexpr double kEdgeGrid = 1e-6;
+
+long long OnGrid(double value) {
+  return std::llround(value / kEdgeGrid);
+}
+
+// The rectangles that continue one another along one axis, in the same band across it
+// (touching or overlapping end to end), as one rectangle each: the union is the same.
+void JoinAlong(std::vector<Rect>& rects, bool horizontal) {
+  const auto band = [horizontal](const Rect& r) {
+    return horizontal ? std::pair{OnGrid(r.y), OnGrid(r.height)}
+                      : std::pair{OnGrid(r.x), OnGrid(r.width)};
+  };
+  const auto start = [horizontal](const Rect& r) { return horizontal ? r.x : r.y; };
+  const auto end = [horizontal](const Rect& r) {
+    return horizontal ? r.x + r.width : r.y + r.height;
+  };
+  std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
+    return std::tuple(band(a), start(a)) < std::tuple(band(b), start(b));
+  });
+  std::vector<Rect> joined;
+  for (const Rect& rect : rects) {
+    if (!joined.empty()) {
+      Rect& last = joined.back();
+      if (band(last) == band(rect) && start(rect) <= end(last) + kEdgeGrid) {
+        const double reach = std::max(end(last), end(rect));
+        if (horizontal) {
+          last.width = reach - last.x;
+        } else {
+          last.height = reach - last.y;
+        }
+        continue;
+      }
+    }
+    joined.push_back(rect);
+  }
+  rects = std::move(joined);
+}
+
+// Each kind of shape is painted as one path of as few rectangles as cover it: a frame's
+// line or a bar is one rectangle, a run of shaded cells too, rather than one per cell.
+void FillRects(cairo_t* cr, std::vector<Rect> rects, double black) {
   if (rects.empty()) return;
+  JoinAlong(rects, true);
+  JoinAlong(rects, false);
   cairo_new_path(cr);
   for (const Rect& rect : rects) cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
   const double grey = 1 - black;

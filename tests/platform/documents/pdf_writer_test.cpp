@@ -392,6 +392,7 @@ TEST_F(PdfShapesTest, BoxLinesAndBlocksJoinFromCellToCell) {
   EXPECT_TRUE(UnbrokenAcross(5.5, 3.5, 42.5));   // ├──┼──┤
   EXPECT_TRUE(UnbrokenDown(3.5, 3.5, 7.5));      // ┌ ├ └
   EXPECT_TRUE(UnbrokenDown(22.5, 3.5, 7.5));     // ┬ ┼ ┴
+  EXPECT_TRUE(UnbrokenDown(42.5, 3.5, 7.5));     // ┐ ┤ ┘, beside the lines of other columns
   EXPECT_TRUE(UnbrokenDown(0.5, 1.5, 14.5));     // the window's ╒ │ ╘
   EXPECT_TRUE(UnbrokenDown(79.5, 1.5, 14.5));    // and ╕ │ ╛
   EXPECT_TRUE(UnbrokenDown(60.5, 4.6, 7.9));     // a bar: ▄ on █ on █
