@@ -134,38 +134,46 @@ QPDFObjectHandle FooterForm(QPDFPageObjectHelper& footer, QPDFObjectHandle& reso
 
 // Each report sheet gets its footer: the footer's sheet as a form XObject, drawn over the
 // sheet's own contents, which are closed in a save and restore of the graphics state so
-// that whatever they leave changed does not move the footer. The footers' document
-// gives the data of their streams until the document is written.
-void LayFooters(QPDF& pdf, std::vector<QPDFPageObjectHelper>& sheets, QPDF& footer_pdf,
-                const std::string& footers) {
-  footer_pdf.setSuppressWarnings(true);
-  footer_pdf.processMemoryFile("pieds de page", footers.data(), footers.size());
-  std::vector<QPDFPageObjectHelper> footer_pages = QPDFPageDocumentHelper(footer_pdf).getAllPages();
-  if (footer_pages.size() != sheets.size()) throw std::runtime_error("footers");
+// that whatever they leave changed does not move the footer. The footers' streams are
+// copied with their data, so that their document goes before the whole one is written.
+void LayFooters(QPDF& pdf, std::vector<QPDFPageObjectHelper>& sheets,
+                const std::vector<std::string>& footers) {
   QPDFObjectHandle save = pdf.newStream("q\n");
   std::map<std::string, QPDFObjectHandle> placements;  // by their content: shared
-  QPDFObjectHandle footer_resources = QPDFObjectHandle::newNull();
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    QPDFPageObjectHelper& sheet = sheets[i];
-    QPDFObjectHandle form = pdf.copyForeignObject(FooterForm(footer_pages[i], footer_resources));
-    QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
-    if (!resources.isDictionary()) {
-      resources = QPDFObjectHandle::newDictionary();
-      sheet.getObjectHandle().replaceKey("/Resources", resources);
+  std::size_t next = 0;
+  // One footers' document at a time: only its own objects are held while it is copied.
+  for (const std::string& batch : footers) {
+    QPDF footer_pdf;
+    footer_pdf.setSuppressWarnings(true);
+    footer_pdf.setImmediateCopyFrom(true);
+    footer_pdf.processMemoryFile("pieds de page", batch.data(), batch.size());
+    std::vector<QPDFPageObjectHelper> footer_pages =
+        QPDFPageDocumentHelper(footer_pdf).getAllPages();
+    if (footer_pages.size() > sheets.size() - next) throw std::runtime_error("footers");
+    QPDFObjectHandle footer_resources = QPDFObjectHandle::newNull();
+    for (QPDFPageObjectHelper& footer : footer_pages) {
+      QPDFPageObjectHelper& sheet = sheets[next++];
+      QPDFObjectHandle form = pdf.copyForeignObject(FooterForm(footer, footer_resources));
+      QPDFObjectHandle resources = sheet.getAttribute("/Resources", true);
+      if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        sheet.getObjectHandle().replaceKey("/Resources", resources);
+      }
+      if (!resources.getKey("/XObject").isDictionary()) {
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+      }
+      int suffix = 1;
+      const std::string name = resources.getUniqueResourceName("/Fx", suffix);
+      resources.getKey("/XObject").replaceKey(name, form);
+      const std::string content =
+          "\nQ\n" + sheet.placeFormXObject(form, name, sheet.getMediaBox().getArrayAsRectangle());
+      auto [placed, added] = placements.try_emplace(content);
+      if (added) placed->second = pdf.newStream(content);
+      sheet.addPageContents(save, true);
+      sheet.addPageContents(placed->second, false);
     }
-    if (!resources.getKey("/XObject").isDictionary()) {
-      resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
-    }
-    int suffix = 1;
-    const std::string name = resources.getUniqueResourceName("/Fx", suffix);
-    resources.getKey("/XObject").replaceKey(name, form);
-    const std::string content =
-        "\nQ\n" + sheet.placeFormXObject(form, name, sheet.getMediaBox().getArrayAsRectangle());
-    auto [placed, added] = placements.try_emplace(content);
-    if (added) placed->second = pdf.newStream(content);
-    sheet.addPageContents(save, true);
-    sheet.addPageContents(placed->second, false);
   }
+  if (next != sheets.size()) throw std::runtime_error("footers");
 }
 
 // The bookmarks' items, each an indirect dictionary linked to its parent and siblings.
@@ -297,8 +305,7 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
       // The report's own document: its producer's properties give way to ours.
       report.getTrailer().removeKey("/Info");
     }
-    QPDF footer_pdf;
-    if (assembly.footers != nullptr) LayFooters(*document, sheets, footer_pdf, *assembly.footers);
+    if (assembly.footers != nullptr) LayFooters(*document, sheets, *assembly.footers);
     AddBookmarks(*document, sheets, assembly.bookmarks);
     SetProperties(*document, assembly);
     QPDFWriter writer(*document);
@@ -309,7 +316,7 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
     // dictionaries (pages, bookmarks) go compressed in object streams.
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(true);
-    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setObjectStreamMode(qpdf_o_preserve);
     writer.write();
     pipeline.Flush();
   } catch (const std::exception& e) {

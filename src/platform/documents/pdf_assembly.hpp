@@ -16,9 +16,11 @@ namespace taviro {
 struct PdfAssembly {
   const std::string* earlier = nullptr;  // the earlier document's path, or none
   int report_fd = -1;                    // the report's document (read from its start)
-  const std::string* footers = nullptr;  // a document of one footer per report sheet
-  std::string title;                     // the title, when the earlier document has none
-  std::string date;                      // now, as a PDF date (D:YYYYMMDDHHmmSS+HH'mm')
+  // Documents of one footer per report sheet, in the sheets' order, each for a batch of
+  // them.
+  const std::vector<std::string>* footers = nullptr;
+  std::string title;  // the title, when the earlier document has none
+  std::string date;   // now, as a PDF date (D:YYYYMMDDHHmmSS+HH'mm')
   std::vector<PdfBookmark> bookmarks;
 };
 

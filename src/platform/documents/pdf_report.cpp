@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -51,6 +52,8 @@ Moment Now() {
   return {day, std::string(stamp) + zone};
 }
 
+constexpr std::size_t kFooterBatch = 256;
+
 class StreamedReport : public PdfReportDocument {
  public:
   explicit StreamedReport(int fd) : stream_(Output(fd)), moment_(Now()) {}
@@ -63,11 +66,19 @@ class StreamedReport : public PdfReportDocument {
                    PdfOutput& output) override {
     const PdfResult drawn = stream_.Finish();
     if (!drawn.ok) return drawn;
-    std::string footers;
-    PdfOutput footer_output;
-    footer_output.bytes = &footers;
-    const PdfResult footed = RenderFooters(FooterTexts(plan), footer_output);
-    if (!footed.ok) return footed;
+    // The footers in documents of a few hundred sheets: each is read and copied in turn,
+    // so that only one of them is held at a time.
+    const std::vector<std::string> texts = FooterTexts(plan);
+    std::vector<std::string> footers;
+    for (std::size_t first = 0; first < texts.size(); first += kFooterBatch) {
+      const std::size_t last = std::min(texts.size(), first + kFooterBatch);
+      PdfOutput footer_output;
+      footer_output.bytes = &footers.emplace_back();
+      const PdfResult footed = RenderFooters({texts.begin() + static_cast<std::ptrdiff_t>(first),
+                                              texts.begin() + static_cast<std::ptrdiff_t>(last)},
+                                             footer_output);
+      if (!footed.ok) return footed;
+    }
     PdfAssembly assembly;
     assembly.earlier = earlier;
     assembly.report_fd = output_.fd;
