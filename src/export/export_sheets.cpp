@@ -35,7 +35,9 @@ MaskedNumber PlanOfSession(std::size_t k) {
   return {plan * 10 + half, 1};
 }
 
-Sheet StudentsSheet(const StudentData& data) {
+// sample: the sample built, when the export is of one; each student's row then says
+// whether he is in it.
+Sheet StudentsSheet(const StudentData& data, const Selection* sample) {
   Sheet sheet{"Élèves", "eleves", {}, {}};
   sheet.header = {"Nom",           "Prénom",          "Sexe", "Année de naissance",
                   "CSP",           "Niveau scolaire", "Plan", "Demi-plan",
@@ -45,6 +47,7 @@ Sheet StudentsSheet(const StudentData& data) {
   // Where each student was read from: two students of the same name are told apart.
   sheet.header.push_back("Disque");
   sheet.header.push_back("Fichier");
+  if (sample != nullptr) sheet.header.push_back("Échantillon");
 
   for (const Student& s : data.students) {
     std::vector<SheetCell>& row = sheet.rows.emplace_back();
@@ -63,6 +66,9 @@ Sheet StudentsSheet(const StudentData& data) {
     row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
     row.push_back(SheetCell::Text(s.source.disk));
     row.push_back(SheetCell::Text(s.source.file));
+    if (sample != nullptr) {
+      row.push_back(SheetCell::Text(std::string(InSample(*sample, s) ? kYes : kNo)));
+    }
   }
   return sheet;
 }
@@ -176,7 +182,7 @@ MeansBlock AddMeans(Sheet& sheet, const std::vector<std::string_view>& names,
   return block;
 }
 
-Sheet MeansSheet(const StudentData& data, std::vector<MeansBlock>& blocks) {
+Sheet MeansSheet(const Selection& built, std::vector<MeansBlock>& blocks) {
   Sheet sheet{"Moyennes",
               "moyennes",
               {"Série", "Tolérance orthographique", "Séance", "Plan", "Nombre"},
@@ -184,17 +190,15 @@ Sheet MeansSheet(const StudentData& data, std::vector<MeansBlock>& blocks) {
   const std::vector<std::string_view> names = MeasureNames();
   for (std::string_view name : names) sheet.header.emplace_back(name);
 
-  Selection everyone = SampleOfEveryone();
-  BuildSample(everyone, data);
   for (const SeriesEntry& entry : kSeriesCatalogue) {
     if (!entry.split_by_tolerance) {
-      blocks.push_back(AddMeans(sheet, names, entry, everyone.Totals(entry.series), ""));
+      blocks.push_back(AddMeans(sheet, names, entry, built.Totals(entry.series), ""));
       continue;
     }
     // Beside a chosen individual the tables mean only the students of his tolerance:
     // one block for each.
-    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[1], kYes));
-    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[0], kNo));
+    blocks.push_back(AddMeans(sheet, names, entry, built.totals_e_by_tolerance[1], kYes));
+    blocks.push_back(AddMeans(sheet, names, entry, built.totals_e_by_tolerance[0], kNo));
   }
   return sheet;
 }
@@ -240,14 +244,18 @@ Selection SampleOfEveryone() {
   return selection;
 }
 
-ExportBook BuildExportBook(const StudentData& data) {
+ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
+  // The sample as the tables show it: no chosen individual.
+  Selection built = sample != nullptr ? *sample : SampleOfEveryone();
+  built.chosen_individual.reset();
+  BuildSample(built, data);
   ExportBook book;
   std::vector<Sheet>& sheets = book.sheets;
-  sheets.push_back(StudentsSheet(data));
+  sheets.push_back(StudentsSheet(data, sample != nullptr ? &built : nullptr));
   for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
   sheets.push_back(ErrorsSheet(data));
   std::vector<MeansBlock> blocks;
-  sheets.push_back(MeansSheet(data, blocks));
+  sheets.push_back(MeansSheet(built, blocks));
 
   book.charts_sheet = "Graphiques";
   book.charted = sheets.back().name;
@@ -258,8 +266,8 @@ ExportBook BuildExportBook(const StudentData& data) {
   return book;
 }
 
-std::vector<Sheet> BuildExportSheets(const StudentData& data) {
-  return BuildExportBook(data).sheets;
+std::vector<Sheet> BuildExportSheets(const StudentData& data, const Selection* sample) {
+  return BuildExportBook(data, sample).sheets;
 }
 
 }  // namespace taviro

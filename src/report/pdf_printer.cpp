@@ -79,8 +79,12 @@ PartStart PdfPrinter::BeginPart(const PartInfo& part, PrinterWait& /*wait*/) {
                               student ? NameText(part.name) : std::string(kDescriptionTitle));
   pending_footer_name_ = student ? NameText(part.name) : std::string();
   // The part's first page starts a sheet as a printer's first page does, so that its
-  // page ejects pair its pages on its own sheets.
-  return {true, {}};
+  // page ejects pair its pages on its own sheets; a PDF takes no set-up string.
+  PartStart start;
+  start.own_printer = true;
+  start.setup_pending = false;
+  start.eject_toggle = true;
+  return start;
 }
 
 // The report's bookmarks: its own, then its parts under it when it has more than one
