@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "codepage/cp850.hpp"
+#include "models/student.hpp"
 
 namespace taviro {
 
@@ -12,13 +13,14 @@ namespace {
 constexpr std::string_view kDefaultTitle = "TAVIRO";
 constexpr std::string_view kDescriptionTitle = "Description de l'échantillon";
 
-// A student's name as the bookmarks and footers show it: UTF-8, without the blanks that
-// fill its 30 bytes.
+// A student's name as the bookmarks and footers show it: UTF-8, the surname, one blank,
+// the first name; a control byte is "?", as on the printed page.
 std::string NameText(const std::string& cp850) {
-  std::string name = Utf8(cp850);
-  const std::size_t end = name.find_last_not_of(' ');
-  name.erase(end == std::string::npos ? 0 : end + 1);
-  return name;
+  std::string name = DisplayName(cp850);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return Utf8(name);
 }
 
 }  // namespace

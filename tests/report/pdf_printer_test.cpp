@@ -89,12 +89,12 @@ TEST_F(PdfPrinterTest, TheAutomaticRunHasItsPartsAsBookmarksAndFootersAndSheets)
   printer.NameReport(PrinterPort::Naming::kReport, "TAVIRO : traitement automatique");
   BeginPart(PartKind::kDescription);
   Print({"description 1", "description 2", "description 3"});
-  BeginPart(PartKind::kStudent, "Lefèvre         Sébastien");
+  BeginPart(PartKind::kStudent, "Lefèvre        Sébastien");
   printer.NameReport(PrinterPort::Naming::kSection, "Fiche");
   Print({"fiche Lefèvre"});
   printer.NameReport(PrinterPort::Naming::kSection, "Tableau série T");
   Print({"série T Lefèvre 1", "série T Lefèvre 2"});
-  BeginPart(PartKind::kStudent, "Michel          Agnès");
+  BeginPart(PartKind::kStudent, "Michel         Agnès");
   printer.NameReport(PrinterPort::Naming::kSection, "Fiche");
   Print({"fiche Michel"});
   ASSERT_EQ(printer.EndReport(wait), "");
@@ -106,10 +106,10 @@ TEST_F(PdfPrinterTest, TheAutomaticRunHasItsPartsAsBookmarksAndFootersAndSheets)
   EXPECT_EQ(pdf.bookmarks, (std::vector<std::string>{
                                "TAVIRO : traitement automatique @1",
                                "  Description de l'échantillon @1",
-                               "  Lefèvre         Sébastien @3",
+                               "  Lefèvre Sébastien @3",
                                "    Fiche @3",
                                "    Tableau série T @4",
-                               "  Michel          Agnès @5",
+                               "  Michel Agnès @5",
                                "    Fiche @5",
                            }));
   EXPECT_EQ(pdf.title, "TAVIRO : traitement automatique du " + Today());
@@ -120,9 +120,9 @@ TEST_F(PdfPrinterTest, TheAutomaticRunHasItsPartsAsBookmarksAndFootersAndSheets)
   const std::vector<std::string> footers = {
       Today() + "    page 1 / 5",
       Today() + "    page 2 / 5",
-      Today() + "    page 3 / 5    Lefèvre         Sébastien",
-      Today() + "    page 4 / 5    Lefèvre         Sébastien",
-      Today() + "    page 5 / 5    Michel          Agnès",
+      Today() + "    page 3 / 5    Lefèvre Sébastien",
+      Today() + "    page 4 / 5    Lefèvre Sébastien",
+      Today() + "    page 5 / 5    Michel Agnès",
   };
   const std::vector<std::vector<std::string>> marks = {{"description 1", "description 2"},
                                                        {"description 3"},
@@ -157,7 +157,7 @@ TEST_F(PdfPrinterTest, EachReportAddsItsSheetsAndBookmarkAfterTheEarlierOnes) {
   Print({"table 1", "table 2", "table 3"});
   ASSERT_EQ(printer.EndReport(wait), "");
   printer.NameReport(PrinterPort::Naming::kReport, "Graphiques > Série A");
-  BeginPart(PartKind::kStudent, "Garcia          José");
+  BeginPart(PartKind::kStudent, "Garcia         José");
   Print({"chart 1"});
   ASSERT_EQ(printer.EndReport(wait), "");
   // A command that printed nothing changes nothing.
