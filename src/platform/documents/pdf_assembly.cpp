@@ -312,8 +312,9 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
     OutputPipeline pipeline(output);
     writer.setOutputPipeline(&pipeline);
     // Stream data as it is: the earlier pages are copied, not decoded or compressed again;
-    // only the new streams that are not compressed (the footers' placing) are. The
-    // dictionaries (pages, bookmarks) go compressed in object streams.
+    // only the new streams that are not compressed (the footers' placing) are. No object
+    // streams are made: packing the dictionaries anew at each report's end costs more
+    // than twice the time per earlier sheet for a quarter of their bytes.
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(true);
     writer.setObjectStreamMode(qpdf_o_preserve);
