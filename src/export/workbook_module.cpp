@@ -10,7 +10,8 @@ std::optional<std::string> LoadWorkbookModule() {
   return std::nullopt;
 }
 
-std::optional<std::string> WriteWorkbookInModule(const ExportBook& book, const std::string& path) {
+std::optional<std::string> WriteWorkbookInModule(const StreamedBook& book,
+                                                 const std::string& path) {
   std::string reason;
   auto* entry = ModuleFunction<WorkbookEntry>(kWorkbookModule, kWorkbookEntry, reason);
   if (entry == nullptr) return reason;

@@ -2,6 +2,9 @@
 // decimals the screens show, texts as texts (never formulas), the header row frozen and
 // filtered, columns as wide as their texts; then the sheet of charts, line charts that
 // draw cells of the sheets; its title, author and date in the document's properties.
+// Each row goes to the library's temporary file of its sheet as it is made (its
+// constant-memory mode, where texts stand in their cells): the memory stays that of a
+// row, however many students.
 #pragma once
 
 #include <optional>
@@ -13,7 +16,7 @@
 namespace taviro {
 
 // Writes the workbook to the path: the French reason when it could not be written whole.
-std::optional<std::string> WriteWorkbook(const ExportBook& book, const std::string& path);
+std::optional<std::string> WriteWorkbook(const StreamedBook& book, const std::string& path);
 
 // The width of a column that shows these texts: their longest, in characters, and a margin.
 double ColumnWidthFor(std::size_t longest_text);

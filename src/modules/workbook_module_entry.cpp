@@ -10,7 +10,7 @@
 #include "export/xlsx_writer.hpp"
 
 extern "C" __attribute__((visibility("default"))) bool taviro_write_workbook(
-    const taviro::ExportBook* book, const std::string* path, std::string* reason) {
+    const taviro::StreamedBook* book, const std::string* path, std::string* reason) {
   std::optional<std::string> failed = taviro::WriteWorkbook(*book, *path);
   if (!failed) return true;
   *reason = std::move(*failed);
