@@ -99,7 +99,7 @@ std::optional<std::string> WriteXlsxFile(const ExportRequest& request, const Str
   ReplacementFile file(request.file);
   std::optional<std::string> reason = file.Create();
   // libxlsxwriter opens the file by its name.
-  if (!reason) reason = WriteWorkbookInModule(book, file.writer_path());
+  if (!reason) reason = WriteWorkbookInModule(book, file.writer_path(), file.folder());
   if (!reason) reason = file.Commit();
   if (reason) return Quoted(request.file) + " : " + *reason;
   return std::nullopt;

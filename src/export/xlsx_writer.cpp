@@ -46,7 +46,8 @@ std::size_t ShownLength(const SheetCell& cell) {
 
 class Workbook {
  public:
-  explicit Workbook(const std::string& path) : book_(New(path)) {
+  Workbook(const std::string& path, const std::string& scratch_folder)
+      : book_(New(path, scratch_folder)) {
     if (book_ == nullptr) return;
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
@@ -140,9 +141,10 @@ class Workbook {
   }
 
  private:
-  static lxw_workbook* New(const std::string& path) {
+  static lxw_workbook* New(const std::string& path, const std::string& scratch_folder) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratch_folder.c_str());
     return workbook_new_opt(path.c_str(), &options);
   }
   static lxw_col_t Column(std::size_t c) { return static_cast<lxw_col_t>(c); }
@@ -183,9 +185,10 @@ double ColumnWidthFor(std::size_t longest_text) {
   return std::min(static_cast<double>(longest_text) + kMargin, kWidest);
 }
 
-std::optional<std::string> WriteWorkbook(const StreamedBook& export_book, const std::string& path) {
+std::optional<std::string> WriteWorkbook(const StreamedBook& export_book, const std::string& path,
+                                         const std::string& scratch_folder) {
   const SilencedStderr quiet;  // the library's own messages are English and many
-  Workbook book(path);
+  Workbook book(path, scratch_folder);
   if (!book.ok()) return "le classeur n'a pas pu être préparé";
   for (const SheetSource& sheet : export_book.sheets) {
     if (!book.AddSheet(sheet)) return "la feuille « " + sheet.name + " » n'a pas pu être ajoutée";

@@ -15,8 +15,12 @@
 
 namespace taviro {
 
-// Writes the workbook to the path: the French reason when it could not be written whole.
-std::optional<std::string> WriteWorkbook(const StreamedBook& book, const std::string& path);
+// Writes the workbook to the path, the sheets' rows kept meanwhile in unnamed files in the
+// scratch folder (the workbook's own, so that they take room where the workbook will, and
+// never memory where the system's temporary folder is in memory): the French reason when
+// it could not be written whole.
+std::optional<std::string> WriteWorkbook(const StreamedBook& book, const std::string& path,
+                                         const std::string& scratch_folder);
 
 // The width of a column that shows these texts: their longest, in characters, and a margin.
 double ColumnWidthFor(std::size_t longest_text);
