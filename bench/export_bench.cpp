@@ -4,15 +4,18 @@
 // which stops the export once every disk before it is read), the export to CSV and the export to a
 // workbook; with --before, an earlier build of the program (its module beside it) runs
 // the same three just before, on the same disks. Run by hand:
-//   build/bench/export_bench [--before PROGRAM] [students...]
-// Prints, per count and program, the peak memory of each run (the child's maximum
-// resident set), the exports' over the loading's, the CPU time per student of each, the
-// workbook's size, and whether the CSV files are byte for byte the first program's.
+//   build/bench/export_bench [--before PROGRAM] [--rounds N] [students...]
+// Each run is made N times (3 by default), the programs in turns. Prints, per count and
+// program, the peak memory of each run (the child's maximum resident set, the highest of
+// the rounds), the exports' over the loading's, the CPU time per student of each (the
+// least of the rounds), the workbook's size, and whether the CSV files are byte for byte
+// the first program's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +91,18 @@ struct Program {
   std::string path;
 };
 
-int Measure(int students, const std::vector<Program>& programs) {
+// The runs of one program, round after round: the highest peak and the least CPU time
+// (other work on the machine only adds to it).
+struct Runs {
+  Run load, csv, xlsx;
+  void Add(Run& best, const Run& run) {
+    best.peak_mb = std::max(best.peak_mb, run.peak_mb);
+    best.cpu_seconds = best.ok ? std::min(best.cpu_seconds, run.cpu_seconds) : run.cpu_seconds;
+    best.ok = true;
+  }
+};
+
+int Measure(int students, const std::vector<Program>& programs, int rounds) {
   testing::TempDir dir;
   const std::vector<std::string> disks = bench::WriteGeneratedDisks(dir, students);
   // A disk whose roster is too short to read: the export stops there.
@@ -96,30 +110,42 @@ int Measure(int students, const std::vector<Program>& programs) {
   std::filesystem::create_directory(unusable);
   dir.Write("unusable/FICGEST.DAT", "?");
 
+  std::vector<Runs> runs(programs.size());
+  const auto out = [&](std::size_t p) { return dir.File("out" + std::to_string(p) + "/"); };
+  // The programs in turns, so that a change in the machine's load falls on both.
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      std::filesystem::create_directories(out(p));
+      const auto command = [&](const std::string& file, bool loading_alone) {
+        std::vector<std::string> arguments = {programs[p].path, "--export=" + out(p) + file};
+        arguments.insert(arguments.end(), disks.begin(), disks.end());
+        if (loading_alone) arguments.push_back(unusable);
+        return arguments;
+      };
+      const std::string log = dir.File("log");
+      const Run load = RunChild(command("classe.csv", true), 1, log);
+      const Run csv = RunChild(command("classe.csv", false), 0, log);
+      const Run xlsx = RunChild(command("classe.xlsx", false), 0, log);
+      if (!load.ok || !csv.ok || !xlsx.ok) return 1;
+      runs[p].Add(runs[p].load, load);
+      runs[p].Add(runs[p].csv, csv);
+      runs[p].Add(runs[p].xlsx, xlsx);
+    }
+  }
   for (std::size_t p = 0; p < programs.size(); ++p) {
-    const std::string out = dir.File("out" + std::to_string(p) + "/");
-    std::filesystem::create_directory(out);
-    const auto command = [&](const std::string& file, bool loading_alone) {
-      std::vector<std::string> arguments = {programs[p].path, "--export=" + out + file};
-      arguments.insert(arguments.end(), disks.begin(), disks.end());
-      if (loading_alone) arguments.push_back(unusable);
-      return arguments;
-    };
-    const std::string log = dir.File("log");
-    const Run load = RunChild(command("classe.csv", true), 1, log);
-    const Run csv = RunChild(command("classe.csv", false), 0, log);
-    const Run xlsx = RunChild(command("classe.xlsx", false), 0, log);
-    if (!load.ok || !csv.ok || !xlsx.ok) return 1;
+    const Run& load = runs[p].load;
+    const Run& csv = runs[p].csv;
+    const Run& xlsx = runs[p].xlsx;
     const double n = students;
     const double book_mb =
-        static_cast<double>(std::filesystem::file_size(out + "classe.xlsx")) / 1e6;
-    const char* same = p == 0 ? "-" : SameFiles(dir.File("out0/"), out) ? "yes" : "NO";
+        static_cast<double>(std::filesystem::file_size(out(p) + "classe.xlsx")) / 1e6;
+    const char* same = p == 0 ? "-" : SameFiles(out(0), out(p)) ? "yes" : "NO";
     std::printf("%8d %-7s %8.1f %8.1f %8.1f %7.2f %7.2f %8.1f %8.1f %8.1f %8.1f %5s\n", students,
                 programs[p].name.c_str(), load.peak_mb, csv.peak_mb, xlsx.peak_mb,
                 csv.peak_mb / load.peak_mb, xlsx.peak_mb / load.peak_mb, load.cpu_seconds * 1e6 / n,
                 csv.cpu_seconds * 1e6 / n, xlsx.cpu_seconds * 1e6 / n, book_mb, same);
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
   return 0;
 }
 
@@ -128,10 +154,13 @@ int Measure(int students, const std::vector<Program>& programs) {
 int main(int argc, char** argv) {
   std::vector<Program> programs;
   std::vector<int> counts;
+  int rounds = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--before" && i + 1 < argc) {
       programs.push_back({"before", argv[++i]});
+    } else if (argument == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
     } else {
       counts.push_back(std::atoi(argv[i]));
     }
@@ -146,7 +175,7 @@ int main(int argc, char** argv) {
               "peak", "peak", "cpu/st", "cpu/st", "cpu/st", "file", "csv");
   std::fflush(stdout);
   for (const int count : counts) {
-    if (Measure(count, programs) != 0) return 1;
+    if (Measure(count, programs, rounds) != 0) return 1;
   }
   return 0;
 }
