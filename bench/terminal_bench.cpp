@@ -2,7 +2,8 @@
 // (menus, the loading, a pick list, a table, a chart, the pager, the name list, a resize):
 // the real program in a pseudo-terminal, its bytes played by libvterm, which must show
 // the program's own screen after every step. Run by hand:
-//   build/bench/terminal_bench [--before PROGRAM] [--no-color] [--steps] [--dump N] [TERM...]
+//   build/bench/terminal_bench [--before PROGRAM] [--no-color] [--steps] [--breakdown]
+//                              [--dump N] [TERM...]
 // For each terminal type (by default xterm-256color, tmux-256color, screen and linux), and
 // for the program built here and, with --before, another build of it (an earlier commit's),
 // side by side: the ratio of bytes to floor (the UTF-8 bytes of the glyphs of the cells
@@ -10,8 +11,9 @@
 // chart pages; each resize step's bytes, floor (the new screen's glyphs) and write calls;
 // the write calls before the start-up screen's delay; the time from start to the menu
 // bar and the time an Esc takes to show. The write calls are counted by strace, which
-// slows the times a little. --steps prints each run's steps, --dump N writes the bytes
-// of step N to standard error.
+// slows the times a little. --steps prints each run's steps, --breakdown where the bytes
+// of the session, the tables and the charts went (glyphs, moves, colours, erases, repeats),
+// --dump N writes the bytes of step N to standard error.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "support/output_breakdown.hpp"
 #include "support/temp_dir.hpp"
 #include "support/terminal_session.hpp"
 
@@ -64,8 +67,10 @@ struct Step {
   long reads = 0;
   ChangedCells changed;
   double ms = 0;
-  long writes = -1;  // -1: not counted
-  double sent = 0;   // when the step's key or size went out, in wall-clock seconds
+  long writes = -1;      // -1: not counted
+  double sent = 0;       // when the step's key or size went out, in wall-clock seconds
+  std::size_t from = 0;  // where its bytes start in the output
+  ByteBreakdown counted;
 };
 
 // One program over the session on one terminal type.
@@ -74,6 +79,9 @@ struct Run {
   std::vector<Step> steps;
   Sum session;
   std::map<StepKind, Sum> by_kind;
+  // Where the bytes went: over the session (resize steps apart) and by kind of step.
+  ByteBreakdown session_bytes;
+  std::map<StepKind, ByteBreakdown> bytes_by_kind;
   long startup_writes = -1;
   long startup_bytes = 0;
   double start_ms = 0;
@@ -134,6 +142,24 @@ void CountWrites(const std::vector<Call>& calls, Run& run) {
   run.most_writes = std::max(run.most_writes, in_update);
 }
 
+// Plays the run's bytes again, step by step, counting where they went.
+void CountCategories(const std::string& output, const std::vector<SessionStep>& steps,
+                     const std::vector<ScreenCells>& screens, ColourMode mode, Run& run) {
+  OutputBreakdown played(kScreenRows, kScreenCols);
+  played.Play(std::string_view(output).substr(0, static_cast<std::size_t>(run.startup_bytes)));
+  for (std::size_t i = 0; i < run.steps.size(); ++i) {
+    Step& step = run.steps[i];
+    const std::string_view bytes =
+        std::string_view(output).substr(step.from, static_cast<std::size_t>(step.bytes));
+    const bool resize = steps[i].kind == StepKind::kResize;
+    if (resize) played.Resize(steps[i].rows, steps[i].cols);
+    run.steps[i].counted =
+        played.Count(bytes, resize ? nullptr : &screens[i], screens[i + 1], mode);
+    run.bytes_by_kind[steps[i].kind].Add(run.steps[i].counted);
+    if (!resize) run.session_bytes.Add(run.steps[i].counted);
+  }
+}
+
 Run RunSession(const std::string& program, const std::string& term, bool no_color, ColourMode mode,
                const std::vector<SessionStep>& steps, const std::vector<ScreenCells>& screens,
                std::size_t dump_step) {
@@ -189,6 +215,7 @@ Run RunSession(const std::string& program, const std::string& term, bool no_colo
       return result;
     }
     figures.bytes = static_cast<long>(run.output().size() - bytes_before);
+    figures.from = bytes_before;
     figures.reads = run.reads() - reads_before;
     if (dump_step == i + 1) {
       std::fwrite(run.output().data() + bytes_before, 1, static_cast<std::size_t>(figures.bytes),
@@ -204,6 +231,7 @@ Run RunSession(const std::string& program, const std::string& term, bool no_colo
     if (counted) figures.writes = 0;
     result.steps.push_back(figures);
   }
+  CountCategories(run.output(), steps, screens, mode, result);
   std::sort(esc_ms.begin(), esc_ms.end());
   if (!esc_ms.empty()) result.esc_median_ms = esc_ms[esc_ms.size() / 2];
   if (counted) {
@@ -216,16 +244,17 @@ Run RunSession(const std::string& program, const std::string& term, bool no_colo
 }
 
 void PrintSteps(const std::vector<SessionStep>& steps, const Run& run) {
-  std::printf("%4s  %-9s %6s %5s %6s %6s %6s %6s %7s  %s\n", "step", "kind", "bytes", "reads",
-              "cells", "floor", "ratio", "writes", "ms", "what");
+  std::printf("%4s  %-9s %6s %5s %6s %6s %6s %6s %7s %6s %6s %6s  %s\n", "step", "kind", "bytes",
+              "reads", "cells", "floor", "ratio", "writes", "ms", "moves", "sgr", "glyph+", "what");
   for (std::size_t i = 0; i < run.steps.size(); ++i) {
     const Step& s = run.steps[i];
-    std::printf("%4zu  %-9s %6ld %5ld %6ld %6ld %6.2f %6ld %7.1f  %s\n", i + 1,
+    std::printf("%4zu  %-9s %6ld %5ld %6ld %6ld %6.2f %6ld %7.1f %6ld %6ld %6ld  %s\n", i + 1,
                 StepKindName(steps[i].kind), s.bytes, s.reads, s.changed.cells, s.changed.bytes,
                 s.changed.bytes > 0
                     ? static_cast<double>(s.bytes) / static_cast<double>(s.changed.bytes)
                     : 0.0,
-                s.writes, s.ms, steps[i].what);
+                s.writes, s.ms, s.counted.Moves(), s.counted.sgr,
+                s.counted.rewritten_glyphs + s.counted.passing_glyphs, steps[i].what);
   }
   std::printf("\n");
 }
@@ -262,6 +291,72 @@ void PrintRun(const std::string& term, const char* name, const std::vector<Sessi
               run.startup_writes, run.most_writes, run.start_ms, run.esc_median_ms);
 }
 
+// Bytes, and bytes over the floor's.
+std::string Share(long bytes, long floor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%6ld %5.2f", bytes,
+                floor > 0 ? static_cast<double>(bytes) / static_cast<double>(floor) : 0.0);
+  return text;
+}
+
+// Per terminal type, each category's bytes over the session, its tables and its charts,
+// for each program side by side.
+void PrintBreakdown(const std::string& term, const std::vector<const char*>& names,
+                    const std::vector<Run>& runs) {
+  struct Row {
+    const char* name;
+    long (*of)(const ByteBreakdown&);
+  };
+  static const Row rows[] = {
+      {"floor (changed cells' glyphs)", [](const ByteBreakdown& b) { return b.floor; }},
+      {"  runs of changed cells", [](const ByteBreakdown& b) { return b.runs; }},
+      {"glyphs of changed cells", [](const ByteBreakdown& b) { return b.changed_glyphs; }},
+      {"  floor drawn otherwise (-)",
+       [](const ByteBreakdown& b) { return b.floor - b.changed_glyphs; }},
+      {"glyphs over unchanged cells", [](const ByteBreakdown& b) { return b.rewritten_glyphs; }},
+      {"glyphs that do not stay", [](const ByteBreakdown& b) { return b.passing_glyphs; }},
+      {"moves", [](const ByteBreakdown& b) { return b.Moves(); }},
+      {"  addresses", [](const ByteBreakdown& b) { return b.addresses; }},
+      {"  row or column addresses", [](const ByteBreakdown& b) { return b.line_addresses; }},
+      {"  relative (CSI n A-D)", [](const ByteBreakdown& b) { return b.relative_moves; }},
+      {"  controls (CR LF BS HT RI)", [](const ByteBreakdown& b) { return b.control_moves; }},
+      {"  count", [](const ByteBreakdown& b) { return b.moves; }},
+      {"colours and attributes", [](const ByteBreakdown& b) { return b.sgr; }},
+      {"  of which resets", [](const ByteBreakdown& b) { return b.resets; }},
+      {"  sequences", [](const ByteBreakdown& b) { return b.sgr_sequences; }},
+      {"erases", [](const ByteBreakdown& b) { return b.erases; }},
+      {"repeats", [](const ByteBreakdown& b) { return b.repeats; }},
+      {"other", [](const ByteBreakdown& b) { return b.other; }},
+      {"total", [](const ByteBreakdown& b) { return b.total; }},
+      {"over the floor", [](const ByteBreakdown& b) { return b.total - b.floor; }},
+  };
+  std::printf("\nTERM=%s: bytes, and bytes over the floor's\n%-30s", term.c_str(), "");
+  for (const char* part : {"session", "tables", "charts"}) {
+    for (const char* name : names) {
+      char head[32];
+      std::snprintf(head, sizeof head, "%s %s", part, name);
+      std::printf(" %12s", head);
+    }
+  }
+  std::printf("\n");
+  for (const Row& row : rows) {
+    std::printf("%-30s", row.name);
+    for (int part = 0; part < 3; ++part) {
+      for (const Run& run : runs) {
+        if (!run.failure.empty()) {
+          std::printf(" %12s", "-");
+          continue;
+        }
+        const ByteBreakdown& b = part == 0   ? run.session_bytes
+                                 : part == 1 ? run.bytes_by_kind.at(StepKind::kTable)
+                                             : run.bytes_by_kind.at(StepKind::kChart);
+        std::printf(" %12s", Share(row.of(b), b.floor).c_str());
+      }
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +364,7 @@ int main(int argc, char** argv) {
   std::string before;
   bool no_color = false;
   bool print_steps = false;
+  bool breakdown = false;
   std::size_t dump_step = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -280,6 +376,8 @@ int main(int argc, char** argv) {
       no_color = true;
     } else if (arg == "--steps") {
       print_steps = true;
+    } else if (arg == "--breakdown") {
+      breakdown = true;
     } else {
       terms.push_back(arg);
     }
@@ -332,6 +430,11 @@ int main(int argc, char** argv) {
       PrintRun(term, programs[p].name, steps, runs[p]);
       failed = failed || !runs[p].failure.empty();
     }
+  }
+  if (breakdown) {
+    std::vector<const char*> names;
+    for (const Program& program : programs) names.push_back(program.name);
+    for (const auto& [term, runs] : results) PrintBreakdown(term, names, runs);
   }
   return failed ? 1 : 0;
 }

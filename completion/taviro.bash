@@ -7,11 +7,28 @@
 #   destination         [FORMAT:]TARGET of the printer: raw:, text:, pdf:, then a file
 #   files EXT|EXT...    a file with one of these extensions, or a folder
 #   words WORD...       one of the words, as they are typed
+#   list WORD...        words separated by commas: the one after the last comma
+#   text                a value of the user's own: nothing to complete
 _taviro_option_table='
 --printer    -p  destination
 --export     -   files xlsx|csv
 --separator  -   words , \; $'"'"'\t'"'"'
 --no-bom     -   none
+--run        -   none
+--tables     -   list T A B C D E F all
+--cards      -   none
+--charts     -   list T:vitesse T:eff.pond. A:vitesse A:score B:vitesse C:vitesse C:erreurs D:pourcentage E:score F:vitesse all
+--students   -   words all sample
+--student    -   text
+--sample     -   none
+--sex        -   words M F
+--born       -   text
+--csp        -   text
+--level      -   text
+--filter     -   words 2 3 4 5 6 7 8 9 10 11 12 13
+--scale      -   words T:vitesse=auto T:eff.pond.=auto A:vitesse=auto A:score=auto B:vitesse=auto C:vitesse=auto C:erreurs=auto D:pourcentage=auto E:score=auto F:vitesse=auto
+--config     -   files conf
+--no-config  -   none
 --help       -h  none
 --version    -V  none
 '
@@ -71,6 +88,19 @@ _taviro_words() {
   done
 }
 
+# Completes the item of $cur after its last comma as one of the words; the items before
+# it stay as they are.
+_taviro_list() {
+  local before='' word
+  [[ $cur == *,* ]] && before=${cur%,*},
+  COMPREPLY=()
+  for word in "$@"; do
+    [[ $before$word == "$cur"* ]] && COMPREPLY+=("$before$word")
+  done
+  # More items may follow.
+  [[ ${#COMPREPLY[@]} -gt 0 ]] && compopt -o nospace
+}
+
 # Completes $cur as the value of an option of this kind.
 _taviro_value() {
   local kind=$1
@@ -79,6 +109,8 @@ _taviro_value() {
     destination) _taviro_destination ;;
     files) _filedir "$1" ;;
     words) _taviro_words "$@" ;;
+    list) _taviro_list "$@" ;;
+    text) COMPREPLY=() ;;
   esac
 }
 

@@ -1,6 +1,6 @@
 // Fuzzes the command line as getopt_long reads it: the input is the arguments, each
-// ended by a NUL byte. Only the pure parse runs (ParseArguments): no disk or file is
-// looked at.
+// ended by a NUL byte, and the same arguments as a settings file's lines. Only the pure
+// parse runs (ParseArguments): no disk or file is looked at.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,12 +16,32 @@ constexpr std::size_t kMostArguments = 64;
 
 using Parsed = std::variant<taviro::Arguments, taviro::UsageError>;
 
-Parsed Parse(const std::vector<std::string>& arguments) {
+Parsed Parse(const std::vector<std::string>& arguments,
+             const taviro::SettingsText* settings = nullptr) {
   std::vector<std::string> copies = arguments;
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return taviro::ParseArguments(static_cast<int>(argv.size() - 1), argv.data());
+  return taviro::ParseArguments(static_cast<int>(argv.size() - 1), argv.data(), settings);
+}
+
+// What the CHOICE and SAMPLE options set stays within the tables' bounds.
+void CheckSession(const taviro::SessionSettings& session) {
+  using namespace taviro;
+  const Selection& selection = session.selection;
+  fuzz::Check(selection.filter == kNoFilter ||
+                  (selection.filter >= kLowestFilter && selection.filter <= kHighestFilter),
+              "the filter is one the filter's table holds");
+  for (const Range Selection::*range : {&Selection::year, &Selection::csp, &Selection::level}) {
+    fuzz::Check((selection.*range).lo <= (selection.*range).hi, "a range's bounds in order");
+  }
+  fuzz::Check(!session.automatic.histograms[0], "measures are numbered from 1");
+  for (const auto& scale : session.scales) {
+    if (!scale || scale->automatic) continue;
+    fuzz::Check(
+        scale->lower >= 0 && scale->lower + 1 <= scale->upper && scale->upper <= kHighestUpper,
+        "a scale within the dialog's bounds");
+  }
 }
 
 bool Same(const Parsed& a, const Parsed& b) {
@@ -72,6 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!current.empty() && arguments.size() < kMostArguments) arguments.push_back(current);
 
+  // The same bytes as a settings file's lines, under a command line of no argument: a bad
+  // line names the file and its number.
+  taviro::SettingsText settings{"f.conf", {}};
+  for (std::size_t i = 1; i < arguments.size(); ++i) settings.text += arguments[i] + "\n";
+  const Parsed from_settings = Parse({"taviro"}, &settings);
+  if (const auto* error = std::get_if<UsageError>(&from_settings)) {
+    Check(error->message.starts_with("« "), "a settings error names its file or option");
+  } else {
+    CheckSession(std::get<Arguments>(from_settings).session);
+    Check(std::get<Arguments>(from_settings).disks.empty(), "a settings file names no disk");
+  }
+
   const Parsed parsed = Parse(arguments);
   Check(Same(Parse(arguments), parsed), "the same arguments read the same");
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
@@ -80,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Arguments& read = std::get<Arguments>(parsed);
+  CheckSession(read.session);
   for (const std::string& disk : read.disks) {
     Check(IsOneOf(disk, arguments), "a disk is an argument as given");
   }

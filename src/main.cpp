@@ -14,6 +14,7 @@
 #include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/printer_setup.hpp"
+#include "shell/run_command.hpp"
 #include "textui/fatal_stop.hpp"
 
 namespace {
@@ -47,6 +48,15 @@ int main(int argc, char* argv[]) {
     std::cout << taviro::VersionText();
     return 0;
   }
+  // --student names a student as the lists show him: he is looked for on the disks
+  // before anything else, so that a name that fits none is a usage error.
+  auto student = taviro::ReadDisksForStudent(line);
+  if (student.unreadable) return Failure(*student.unreadable);
+  if (student.unknown) return UsageFailure(*student.unknown);
+  if (line.action == taviro::CommandLine::Action::kAutomaticRun) {
+    return taviro::RunWithoutScreen(line, std::move(student.read), std::cerr,
+                                    taviro::StandardErrorIsTerminal());
+  }
   if (line.action == taviro::CommandLine::Action::kExport) {
     // No screen and no terminal: the export runs from a script, a pipe or cron.
     auto exported = taviro::RunExport(line.export_request, line.disks);
@@ -71,7 +81,7 @@ int main(int argc, char* argv[]) {
     app.printer_is_command = line.printer.command;
     app.ui.monochrome = terminal.monochrome();
     try {
-      taviro::RunProgram(app);
+      taviro::RunProgram(app, &line.session);
     } catch (const taviro::FatalStopError& stop) {
       // The screen is cleared with the message on its first line: it stays in the
       // terminal's normal screen once ncurses has ended.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "codepage/cp850_glyphs.hpp"
+
 namespace taviro {
 
 namespace {
@@ -25,10 +27,37 @@ constexpr std::array<std::uint8_t, 256> MakeUpperTable() {
 
 constexpr std::array<std::uint8_t, 256> kUpper = MakeUpperTable();
 
+// The plain capitals of Latin-1's letters U+00C0 to U+00FF, by code point from U+00C0;
+// 0 for the two signs among them (multiplication, division), '*' for a letter with no
+// plain form (kept as its own capital).
+constexpr char kPlainLatin1[] =
+    "AAAAAA*CEEEEIIIIDNOOOOO\0OUUUUY**"
+    "AAAAAA*CEEEEIIIIDNOOOOO\0OUUUUY*Y";
+
+constexpr char32_t kFirstLatin1Letter = 0xC0;
+constexpr char32_t kDotlessI = 0x131;
+
 }  // namespace
 
 std::uint8_t UpperCp850(std::uint8_t byte) {
   return kUpper[byte];
+}
+
+bool IsLetterCp850(std::uint8_t byte) {
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
+  if (byte < 0x80) return false;
+  const char32_t glyph = Cp850Glyph(byte, false);
+  if (glyph == kDotlessI) return true;
+  return glyph >= kFirstLatin1Letter && glyph <= 0xFF &&
+         kPlainLatin1[glyph - kFirstLatin1Letter] != '\0';
+}
+
+std::uint8_t PlainUpperCp850(std::uint8_t byte) {
+  if (byte < 0x80 || !IsLetterCp850(byte)) return kUpper[byte];
+  const char32_t glyph = Cp850Glyph(byte, false);
+  if (glyph == kDotlessI) return 'I';
+  const char plain = kPlainLatin1[glyph - kFirstLatin1Letter];
+  return plain == '*' ? kUpper[byte] : static_cast<std::uint8_t>(plain);
 }
 
 std::string UpperCp850(std::string_view text) {

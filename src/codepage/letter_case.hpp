@@ -1,4 +1,5 @@
-// Upper case of code page 850 letters, for select letters and the pick list's search.
+// Upper case of code page 850 letters, for select letters and the pick list's search, and
+// the letters without their accents, for names typed as a user remembers them.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,12 @@ namespace taviro {
 // and a letter without a capital in the code page (ÿ, ß), is returned unchanged.
 std::uint8_t UpperCp850(std::uint8_t byte);
 std::string UpperCp850(std::string_view text);
+
+// Whether the byte is a letter: ASCII, or accented and foreign letters of the code page
+// (é, ç, ß, æ, ı, ...).
+bool IsLetterCp850(std::uint8_t byte);
+// The capital of a letter without its accent (é, É, ê -> E; ç -> C; ø -> O); a letter
+// with no plain form in one letter (æ, ß, þ) gives its capital; any other byte itself.
+std::uint8_t PlainUpperCp850(std::uint8_t byte);
 
 }  // namespace taviro

@@ -14,13 +14,6 @@
 
 namespace taviro {
 
-namespace {
-
-constexpr int kLowestFilter = 2;
-constexpr int kHighestFilter = 13;
-
-}  // namespace
-
 void ChangeFilter(const CriteriaContext& context) {
   Ui& ui = context.ui;
   Selection& selection = context.selection;

@@ -4,16 +4,13 @@
 #include "export/export_sheets.hpp"
 #include "export/workbook_module.hpp"
 #include "loading/disk_pass.hpp"
+#include "loading/unattended_loading.hpp"
+#include "models/sample.hpp"
 #include "platform/files/replacement_file.hpp"
 
 namespace taviro {
 
 namespace {
-
-struct Loaded {
-  StudentData data;
-  LoadingTally tally;  // over all the disks
-};
 
 std::string Quoted(const std::string& text) {
   return "« " + text + " »";
@@ -29,26 +26,17 @@ bool EndsWithNoCase(const std::string& text, std::string_view ending) {
   return true;
 }
 
-// The disks as the loading reads them, with no screen; a disk that cannot be read, or
-// whose roster cannot be, stops the export: its students would be missing unseen.
-std::variant<Loaded, ExportFailure> ReadDisks(const std::vector<std::unique_ptr<Disk>>& disks) {
-  Loaded loaded;
-  LoadedFiles files_read;
-  for (const std::unique_ptr<Disk>& disk : disks) {
-    if (const auto reason = disk->Open()) {
-      return ExportFailure{Quoted(disk->name()) + " : " + *reason};
-    }
-    const DiskTally tally = PassOverDisk(loaded.data, *disk, files_read);
-    std::optional<std::string> refusal = tally.failure;
-    if (tally.roster == RosterOutcome::kUnusable) refusal = RosterRefusalWords(*disk, tally);
-    disk->Close();
-    if (refusal) return ExportFailure{Quoted(disk->name()) + " : " + *refusal};
-    loaded.tally.Add(*disk, tally);
-  }
-  return loaded;
+// "; 12 élèves dans l'échantillon", or that it is empty.
+std::string SampleSummary(const ExportRequest& request, const DisksRead& loaded) {
+  if (!request.sample) return "";
+  Selection built = *request.sample;
+  BuildSample(built, loaded.data);
+  if (built.sample_count == 0) return " ; l'échantillon est vide";
+  return " ; " + std::to_string(built.sample_count) +
+         (built.sample_count == 1 ? " élève" : " élèves") + " dans l'échantillon";
 }
 
-std::string Summary(const ExportRequest& request, const Loaded& loaded, std::size_t files) {
+std::string Summary(const ExportRequest& request, const DisksRead& loaded, std::size_t files) {
   const std::string written =
       request.format == ExportFormat::kXlsx
           ? Quoted(request.file) + " écrit"
@@ -56,7 +44,7 @@ std::string Summary(const ExportRequest& request, const Loaded& loaded, std::siz
   return written + " : " +
          LoadingSummary(loaded.tally, static_cast<int>(loaded.data.count()),
                         SummaryLength::kWhole) +
-         ".";
+         SampleSummary(request, loaded) + ".";
 }
 
 // The rows go to the file as they are made, in writes of about this size.
@@ -132,11 +120,12 @@ std::variant<std::string, ExportFailure> RunExport(
   if (request.format == ExportFormat::kXlsx) {
     if (auto reason = LoadWorkbookModule()) return ExportFailure{*reason};
   }
-  auto read = ReadDisks(disks);
-  if (auto* failure = std::get_if<ExportFailure>(&read)) return std::move(*failure);
-  const Loaded& loaded = std::get<Loaded>(read);
+  auto read = ReadNamedDisks(disks);
+  if (auto* failure = std::get_if<std::string>(&read)) return ExportFailure{std::move(*failure)};
+  const DisksRead& loaded = std::get<DisksRead>(read);
 
-  const StreamedBook book = StreamExportBook(loaded.data);
+  const StreamedBook book =
+      StreamExportBook(loaded.data, request.sample ? &*request.sample : nullptr);
   const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, book)
                                                              : WriteCsvFiles(request, book.sheets);
   if (failure) return ExportFailure{*failure};

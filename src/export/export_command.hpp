@@ -1,5 +1,6 @@
-// taviro --export=FILE [--separator=CHAR] [--no-bom] DISK...: reads the disks as the loading does,
-// with no screen, and writes every student's results as a workbook or as CSV files.
+// taviro --export=FILE [--separator=CHAR] [--no-bom] [SAMPLE]... DISK...: reads the disks as
+// the loading does, with no screen, and writes every student's results as a workbook or
+// as CSV files, with the means of everyone or of a sample.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "models/selection.hpp"
 #include "platform/files/disk.hpp"
 
 namespace taviro {
@@ -19,6 +21,9 @@ struct ExportRequest {
   ExportFormat format = ExportFormat::kXlsx;
   char separator = ',';         // CSV only
   bool byte_order_mark = true;  // CSV only: --no-bom leaves it out
+  // --sample and its criteria: the means are the sample's, and Élèves says who is in it.
+  // None: the means of everyone.
+  std::optional<Selection> sample = std::nullopt;
 };
 
 // The format FILE's name asks for by its ending, .xlsx or .csv whatever their case.

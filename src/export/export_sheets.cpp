@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "codepage/cp850.hpp"
@@ -36,7 +37,9 @@ MaskedNumber PlanOfSession(std::size_t k) {
   return {plan * 10 + half, 1};
 }
 
-SheetSource StudentsSheet(const StudentData& data) {
+// sample: who is in the sample, when the export is of one (InSample); each student's row
+// then says whether he is.
+SheetSource StudentsSheet(const StudentData& data, std::optional<Selection> sample) {
   SheetSource sheet{"Élèves", "eleves", {}, {}};
   sheet.header = {"Nom",           "Prénom",          "Sexe", "Année de naissance",
                   "CSP",           "Niveau scolaire", "Plan", "Demi-plan",
@@ -46,8 +49,9 @@ SheetSource StudentsSheet(const StudentData& data) {
   // Where each student was read from: two students of the same name are told apart.
   sheet.header.push_back("Disque");
   sheet.header.push_back("Fichier");
+  if (sample) sheet.header.push_back("Échantillon");
 
-  sheet.rows = [&data](const RowSink& take) {
+  sheet.rows = [&data, sample](const RowSink& take) {
     std::vector<SheetCell> row;
     for (const Student& s : data.students) {
       row.clear();
@@ -66,6 +70,7 @@ SheetSource StudentsSheet(const StudentData& data) {
       row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
       row.push_back(SheetCell::Text(s.source.disk));
       row.push_back(SheetCell::Text(s.source.file));
+      if (sample) row.push_back(SheetCell::Text(std::string(InSample(*sample, s) ? kYes : kNo)));
       take(row);
     }
   };
@@ -189,7 +194,7 @@ MeansBlock AddMeans(Sheet& sheet, const std::vector<std::string_view>& names,
   return block;
 }
 
-Sheet MeansSheet(const StudentData& data, std::vector<MeansBlock>& blocks) {
+Sheet MeansSheet(const Selection& built, std::vector<MeansBlock>& blocks) {
   Sheet sheet{"Moyennes",
               "moyennes",
               {"Série", "Tolérance orthographique", "Séance", "Plan", "Nombre"},
@@ -197,17 +202,15 @@ Sheet MeansSheet(const StudentData& data, std::vector<MeansBlock>& blocks) {
   const std::vector<std::string_view> names = MeasureNames();
   for (std::string_view name : names) sheet.header.emplace_back(name);
 
-  Selection everyone = SampleOfEveryone();
-  BuildSample(everyone, data);
   for (const SeriesEntry& entry : kSeriesCatalogue) {
     if (!entry.split_by_tolerance) {
-      blocks.push_back(AddMeans(sheet, names, entry, everyone.Totals(entry.series), ""));
+      blocks.push_back(AddMeans(sheet, names, entry, built.Totals(entry.series), ""));
       continue;
     }
     // Beside a chosen individual the tables mean only the students of his tolerance:
     // one block for each.
-    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[1], kYes));
-    blocks.push_back(AddMeans(sheet, names, entry, everyone.totals_e_by_tolerance[0], kNo));
+    blocks.push_back(AddMeans(sheet, names, entry, built.totals_e_by_tolerance[1], kYes));
+    blocks.push_back(AddMeans(sheet, names, entry, built.totals_e_by_tolerance[0], kNo));
   }
   return sheet;
 }
@@ -262,15 +265,27 @@ Selection SampleOfEveryone() {
   return selection;
 }
 
-StreamedBook StreamExportBook(const StudentData& data) {
+StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) {
+  // The sample as the tables show it: no chosen individual.
+  Selection built = sample != nullptr ? *sample : SampleOfEveryone();
+  built.chosen_individual.reset();
+  BuildSample(built, data);
+  // Élèves asks only the criteria, the filter and the count: not the names the built
+  // sample holds, one a student, which would stay for the whole writing.
+  std::optional<Selection> membership;
+  if (sample != nullptr) {
+    membership = *sample;
+    membership->chosen_individual.reset();
+    membership->sample_count = built.sample_count;
+  }
   StreamedBook book;
   std::vector<SheetSource>& sheets = book.sheets;
-  sheets.push_back(StudentsSheet(data));
+  sheets.push_back(StudentsSheet(data, std::move(membership)));
   for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
   sheets.push_back(ErrorsSheet(data));
   // The means are a few rows a session, worked out now and kept: the charts draw them.
   std::vector<MeansBlock> blocks;
-  const Sheet means = MeansSheet(data, blocks);
+  const Sheet means = MeansSheet(built, blocks);
 
   book.charts_sheet = "Graphiques";
   book.charted = means.name;
@@ -282,8 +297,8 @@ StreamedBook StreamExportBook(const StudentData& data) {
   return book;
 }
 
-ExportBook BuildExportBook(const StudentData& data) {
-  const StreamedBook streamed = StreamExportBook(data);
+ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
+  const StreamedBook streamed = StreamExportBook(data, sample);
   ExportBook book{{}, streamed.charts_sheet, streamed.charted, streamed.charts};
   for (const SheetSource& source : streamed.sheets) {
     Sheet& sheet =
@@ -293,8 +308,8 @@ ExportBook BuildExportBook(const StudentData& data) {
   return book;
 }
 
-std::vector<Sheet> BuildExportSheets(const StudentData& data) {
-  return BuildExportBook(data).sheets;
+std::vector<Sheet> BuildExportSheets(const StudentData& data, const Selection* sample) {
+  return BuildExportBook(data, sample).sheets;
 }
 
 }  // namespace taviro

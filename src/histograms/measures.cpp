@@ -1,5 +1,7 @@
 #include "histograms/measures.hpp"
 
+#include <algorithm>
+
 #include "codepage/cp850.hpp"
 #include "models/catalogue.hpp"
 
@@ -33,6 +35,13 @@ ChartRequest MakeChartRequest(const ChartContext& charts, int number) {
       request.sample.push_back(total.sums[measure.field] * factor /
                                static_cast<double>(total.count));
     }
+  }
+  if (charts.scales[number].automatic) {
+    double highest = 0;
+    for (const double value : request.individual) highest = std::max(highest, value);
+    for (const double value : request.sample) highest = std::max(highest, value);
+    request.lower = 0;
+    request.upper = AutomaticUpperBound(highest);
   }
   return request;
 }

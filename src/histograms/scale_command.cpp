@@ -17,8 +17,6 @@ namespace taviro {
 
 namespace {
 
-constexpr double kHighestLower = 99998;
-constexpr double kHighestUpper = 99999;
 constexpr int kFieldWidth = 5;
 
 std::string Whole(double value) {
@@ -67,6 +65,7 @@ void ScaleDialog(const ScaleContext& context, int measure) {
       upper = ReadReal(ui, field, scale.lower + 1, kHighestUpper, scale.upper, 0);
     } while (upper.escaped);
     scale.upper = RoundHalfAway(upper.value);
+    scale.automatic = false;
     FlashStatus(ui, Cp(" Nouvelle échelle : ") + Whole(scale.lower) + ".." + Whole(scale.upper));
   }
   CloseWindow(ui, window);

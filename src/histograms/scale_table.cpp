@@ -8,4 +8,13 @@ void SetDefaultScales(ScaleTable& table) {
   }
 }
 
+double AutomaticUpperBound(double highest) {
+  for (double power = 1; power < kHighestUpper; power *= 10) {
+    for (const double step : {1.0, 2.0, 5.0}) {
+      if (step * power >= highest) return step * power;
+    }
+  }
+  return kHighestUpper;
+}
+
 }  // namespace taviro

@@ -35,6 +35,11 @@ bool MatchesCriteria(const Selection& selection, const Student& student) {
   return true;
 }
 
+bool InSample(const Selection& selection, const Student& student) {
+  if (selection.sample_count == 0 || !MatchesCriteria(selection, student)) return false;
+  return selection.filter == kNoFilter || TestsDone(student) >= selection.filter;
+}
+
 std::uint8_t StoredBound(const IntervalCriterion& criterion, long typed) {
   return static_cast<std::uint8_t>(typed - criterion.offset);
 }

@@ -26,7 +26,10 @@ struct SessionTotal {
   std::vector<double> sums;  // one per measure of the series, in the series' order
 };
 
+// The advancement filter: at least kLowestFilter to kHighestFilter T tests, or none.
 inline constexpr int kNoFilter = 14;
+inline constexpr int kLowestFilter = 2;
+inline constexpr int kHighestFilter = 13;
 
 // The sex criterion: 'M', 'F', or a blank for any.
 inline constexpr char kAnySex = ' ';

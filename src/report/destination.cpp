@@ -4,6 +4,7 @@
 
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacement_file.hpp"
+#include "report/part_files_printer.hpp"
 
 namespace taviro {
 
@@ -83,6 +84,9 @@ std::variant<Destination, std::string> ParseDestinationText(std::string_view tex
     }
   } else if (text.empty()) {
     return std::string("fichier vide");
+  } else if (FolderOf(std::string(text)).find(kPartNameMark) != std::string::npos) {
+    // The folders are the user's, made beforehand: one a student would be made by nobody.
+    return std::string("{nom} va dans le nom du fichier, pas dans celui d'un dossier");
   }
   destination.target = std::string(text);
   return destination;

@@ -22,7 +22,7 @@ struct Destination {
 
 // The destination the words name, or the French reason they name none: an unknown
 // format (with how to name a file whose name holds ":"), an empty file name or command,
-// a NUL byte.
+// a NUL byte, {nom} (report/part_files_printer) in a folder's name.
 // The format word is read whatever its case. Touches no file.
 std::variant<Destination, std::string> ParseDestinationText(std::string_view text);
 

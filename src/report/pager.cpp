@@ -47,17 +47,13 @@ bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinis
   PrintedPage& page = *unfinished;
   StalledPrinterWait wait(pages.ui, pages.unattended);
   const PrintResult result = pages.port.Print(page, wait);
-  if (result.sent) {
-    // Each flag changes once the printer holds the bytes that carry it: a page tried
-    // again brings its set-up string and page eject until they get through.
-    if (result.setup_taken) printer.setup_pending = false;
-    if (result.page_begun) printer.eject_toggle = !page.eject.has_value();
-  }
+  FollowPrintedPage(page, result, printer.setup_pending, printer.eject_toggle);
   if (result.printed) {
     unfinished.reset();
     return true;
   }
   page.delivered = result.delivered;
+  if (pages.unattended != nullptr) pages.unattended->PrintFailed(result.cause);
   ShowPrinterError(pages.ui, result.cause);
   return false;
 }

@@ -19,6 +19,9 @@ class UnattendedRun {
   virtual bool StopRequested(Ui& ui) = 0;
   // A page went to the printer.
   virtual void PagePrinted(Ui& ui) = 0;
+  // The printer refused a page or a document, for that cause (French, may be empty). A
+  // run that stops at a printer fault asks to stop here; else the page is tried again.
+  virtual void PrintFailed(const std::string& /*cause*/) {}
 };
 
 // What the pager works with.

@@ -40,6 +40,37 @@ struct PrintResult {
   std::string cause;
 };
 
+// Where a part of a report begins: the automatic run's sample description, then each
+// student; a report printed from the menus is one part, of the chosen individual (or of
+// the sample when there is none). A destination may give each part a place of its own.
+enum class PartKind { kDescription, kStudent };
+struct PartInfo {
+  PartKind kind = PartKind::kDescription;
+  std::string name;  // kStudent: the student's 30-byte CP850 name
+};
+
+// What the destination did at the start of a part.
+struct PartStart {
+  // The part's pages go to a printer of its own, whose state follows (a new one's first
+  // page is preceded by the set-up string and starts a sheet, as a printer's first page
+  // is; one the part's name had before goes on where it stopped).
+  bool own_printer = false;
+  bool setup_pending = true;
+  bool eject_toggle = true;
+  // Why the part before could not be finished, in French, naming it; empty when it was.
+  std::string cause;
+};
+
+// The printer's flags once it was given the page: each changes once the printer holds the
+// bytes that carry it, so that a page tried again brings its set-up string and page eject
+// until they get through.
+inline void FollowPrintedPage(const PrintedPage& page, const PrintResult& result,
+                              bool& setup_pending, bool& eject_toggle) {
+  if (!result.sent) return;
+  if (result.setup_taken) setup_pending = false;
+  if (result.page_begun) eject_toggle = !page.eject.has_value();
+}
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
@@ -51,6 +82,8 @@ class PrinterPort {
   // a destination that takes whole documents writes them here. The French reason when
   // that failed, else empty.
   virtual std::string EndReport(PrinterWait& /*wait*/) { return {}; }
+  // A part of the report begins (PartInfo); the part before it, if any, has ended.
+  virtual PartStart BeginPart(const PartInfo& /*part*/, PrinterWait& /*wait*/) { return {}; }
 };
 
 }  // namespace taviro

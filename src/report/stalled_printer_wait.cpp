@@ -29,7 +29,7 @@ bool StalledPrinterWait::KeepWaiting(std::size_t delivered) {
     given_up_ = true;
     return false;
   }
-  ui_.Delay(kLookEveryMs);  // shows the screen, which follows a resize
+  ui_.Pause(kLookEveryMs);  // shows the screen, which follows a resize
   return true;
 }
 

@@ -9,11 +9,13 @@
 #include "dialogs/help.hpp"
 #include "histograms/series_charts.hpp"
 #include "models/catalogue.hpp"
+#include "models/criteria.hpp"
 #include "models/sample.hpp"
 #include "shell/app.hpp"
 #include "shell/cards.hpp"
 #include "shell/commands.hpp"
 #include "shell/main_window.hpp"
+#include "shell/report_parts.hpp"
 #include "tables/tables.hpp"
 
 namespace taviro {
@@ -86,9 +88,14 @@ bool RunAllSeries(App& app) {
   return true;
 }
 
-// Every student in load order, each as the chosen individual. False when stopped.
+// Every student the run covers, in load order, each as the chosen individual. False when
+// stopped.
 bool RunStudents(App& app) {
   for (std::size_t k = 0; k < app.data.students.size(); ++k) {
+    const Student& student = app.data.students[k];
+    if (!RunCovers(app.automatic, app.selection, student)) continue;
+    BeginReportPart(app, {PartKind::kStudent, student.name});
+    if (StopRequested(app)) return false;
     MakeRunIndividual(app.selection, app.data, k);
     if (app.automatic.tables[ChoiceOf(std::nullopt)]) {
       StudentCard(app);
@@ -156,6 +163,11 @@ void RunSeriesReports(App& app, Series series) {
   }
 }
 
+bool RunCovers(const AutomaticChoices& automatic, const Selection& selection,
+               const Student& student) {
+  return !automatic.sample_students || InSample(selection, student);
+}
+
 void AutomaticRun(App& app) {
   Ui& ui = app.ui;
   ui.frame = kMenuFrame;
@@ -164,7 +176,11 @@ void AutomaticRun(App& app) {
                                   "  Exécution du traitement automatique.",
                                   "       Confirmation :   Oui  Non       "});
   if (!confirmed || app.data.count() == 0) return;
+  RunAutomatically(app);
+}
 
+void RunAutomatically(App& app) {
+  Ui& ui = app.ui;
   app.automatic_run.running = true;
   app.automatic_run.stop_requested = false;
   app.menus.main.Erase(ui, false);
@@ -172,6 +188,7 @@ void AutomaticRun(App& app) {
   BlankRow(ui, 1, Colour::kText);
   BlankRow(ui, 25, Colour::kText);
 
+  BeginReportPart(app, {PartKind::kDescription, {}});
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);
   app.automatic_run.ShowLastPage(ui);

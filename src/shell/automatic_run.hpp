@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "models/catalogue.hpp"
+#include "models/selection.hpp"
 #include "models/student.hpp"
 #include "textui/menu.hpp"
 
@@ -38,6 +39,8 @@ struct AutomaticChoices {
   bool any_table = false;                            // a series' table chosen (not the card)
   std::array<bool, kMeasureCount + 1> histograms{};  // measure numbers from 1
   bool any_histogram = false;
+  // Whom the run covers: every student loaded, or only the sample's (--students=sample).
+  bool sample_students = false;
 };
 
 // A table choice's stable name (UTF-8): its series' letter, or the lower-case text of its
@@ -50,7 +53,15 @@ void BuildTableChoiceMenu(Menu& menu, const MenuColours& colours);
 
 void ChooseTables(App& app);
 void ChooseHistograms(App& app);
+// Automatique > Exécution: the confirmation, then the run.
 void AutomaticRun(App& app);
+// The run itself, with the students loaded: the sample description, then the chosen
+// reports of each student the run covers, every page printed at once. The printer is told
+// where each part begins (the description, each student).
+void RunAutomatically(App& app);
+// Whether the run covers the student: every one, or the sample's (InSample).
+bool RunCovers(const AutomaticChoices& automatic, const Selection& selection,
+               const Student& student);
 
 // The tables and histograms chosen for the run of one series, for the current student.
 void RunSeriesReports(App& app, Series series);

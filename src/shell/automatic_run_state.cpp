@@ -13,10 +13,18 @@ constexpr auto kShowInterval = std::chrono::milliseconds(30);
 
 bool AutomaticRunState::StopRequested(Ui& ui) {
   if (!running) return false;
+  if (stop_signals != nullptr && stop_signals->Received() != 0) stop_requested = true;
   while (!stop_requested && ui.KeyPressed()) {
     if (ui.ReadKeyCode() == key::kEsc) stop_requested = true;
   }
   return stop_requested;
+}
+
+void AutomaticRunState::PrintFailed(const std::string& cause) {
+  // A page given up because the run was asked to stop is no printer fault.
+  if (!stop_at_fault || stop_requested) return;
+  fault = cause.empty() ? std::string("l'imprimante a refusé la page") : cause;
+  stop_requested = true;
 }
 
 void AutomaticRunState::PagePrinted(Ui& ui) {

@@ -10,6 +10,8 @@
 #include "shell/app.hpp"
 #include "shell/commands.hpp"
 #include "shell/main_window.hpp"
+#include "shell/report_parts.hpp"
+#include "shell/session_settings.hpp"
 #include "shell/start_up.hpp"
 #include "textui/fatal_stop.hpp"
 
@@ -95,6 +97,7 @@ void MainLoop(App& app) {
       if (staging == Staging::kFullScreen) TakeOffMainWindow(app);
       BlankRow(ui, 25, Colour::kText);
       ui.frame = kMenuFrame;
+      BeginReportPart(app, MenuReportPart(app));
       Dispatch(app, code);
       EndReport(app);
       if (staging == Staging::kFullScreen || staging == Staging::kMainWindowThenFullScreen) {
@@ -111,7 +114,7 @@ void MainLoop(App& app) {
   }
 }
 
-void RunProgram(App& app) {
+void RunProgram(App& app, const SessionSettings* settings) {
   Ui& ui = app.ui;
   ShowStartUpScreen(app);
   BuildMenusAndState(app);
@@ -121,6 +124,8 @@ void RunProgram(App& app) {
     ui.frame = kMenuFrame;
     Dispatch(app, kLoadingCode);
   }
+  // The choices and the sample of the command line, as if chosen in the menus.
+  if (settings != nullptr && settings->given) ApplySessionSettings(app, *settings);
   MainLoop(app);
   app.menus.main.Erase(ui, false);
   TakeOffMainWindow(app);

@@ -15,6 +15,12 @@ Printer MakePrinter(const Destination& destination) {
   const PageFormat& format = *destination.format;
   Printer printer;
   printer.signals = std::make_unique<PrinterSignalsIgnored>();
+  if (NamesEachPart(destination)) {
+    auto part_files = std::make_unique<PartFilesPrinter>(destination);
+    printer.part_files = part_files.get();
+    printer.port = std::move(part_files);
+    return printer;
+  }
   if (destination.command) {
     printer.device =
         std::make_unique<CommandPrinter>(destination.target, PrinterSignals::kWholeRun);

@@ -8,6 +8,7 @@
 #include "platform/processes/printer_device.hpp"
 #include "platform/processes/printer_signals.hpp"
 #include "report/destination.hpp"
+#include "report/part_files_printer.hpp"
 #include "report/printer_port.hpp"
 
 namespace taviro {
@@ -18,6 +19,8 @@ struct Printer {
   std::unique_ptr<PrinterSignalsIgnored> signals;
   std::unique_ptr<PrinterDevice> device;
   std::unique_ptr<PrinterPort> port;
+  // The port, when the destination's file name holds {nom}: a file for each part.
+  const PartFilesPrinter* part_files = nullptr;
 };
 
 // Loads the module the destination's printer needs (the PDF writer), which then stays

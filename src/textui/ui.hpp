@@ -82,6 +82,11 @@ struct Ui {
     Present();
     clock.Delay(ms);
   }
+  // Presents the screen, then waits for the world outside (Clock::Pause).
+  void Pause(int ms) {
+    Present();
+    clock.Pause(ms);
+  }
   void Beep() { terminal.Beep(); }
 
  private:

@@ -136,6 +136,35 @@ TEST_F(MeansTest, StudentsBornSince2000AreInTheStartSampleAsInTheSheet) {
   CompareUntoleratedSeries(sheets.back());
 }
 
+// --export --sample --sex=F --born=...: the means of the sample the criteria and the
+// filter build, as its tables show them, and Élèves says who is in it.
+TEST_F(MeansTest, ASampleMeansAreThoseOfItsTables) {
+  Selection sample = SampleOfEveryone();
+  sample.sex = 'F';
+  sample.year = {75, 85};
+  sample.filter = 3;
+  const std::vector<Sheet> sheets = BuildExportSheets(app.data, &sample);
+  app.selection = sample;
+  BuildSample(app.selection, app.data);
+  ASSERT_GT(app.selection.sample_count, 0u);
+  ASSERT_LT(app.selection.sample_count, app.data.count());
+  CompareUntoleratedSeries(sheets.back());
+
+  const Sheet& students = sheets.front();
+  ASSERT_EQ(students.header.back(), "Échantillon");
+  unsigned in_sample = 0;
+  for (std::size_t i = 0; i < app.data.count(); ++i) {
+    const Student& s = app.data.students[i];
+    const bool expected =
+        s.sex == 'F' && s.birth_year >= 75 && s.birth_year <= 85 && TestsDone(s) >= 3;
+    EXPECT_EQ(students.rows[i].back().text, expected ? "OUI" : "NON") << i;
+    in_sample += expected;
+  }
+  EXPECT_EQ(in_sample, app.selection.sample_count);
+  // Without a sample, no such column.
+  EXPECT_NE(BuildExportSheets(app.data).front().header.back(), "Échantillon");
+}
+
 // Series E beside a chosen individual means only the students of his tolerance: the two
 // blocks of the sheet are what the table shows beside a student of each.
 TEST_F(MeansTest, SeriesEMeansOfEachTolerance) {

@@ -100,6 +100,30 @@ TEST_F(ChartsFixture, EachMeasureTakesItsFieldSumFactorAndScale) {
   }
 }
 
+// --scale=MEASURE=auto: 0 to the smallest 1, 2 or 5 times a power of ten that reaches
+// the chart's highest bar, the individual's or the sample's.
+TEST_F(ChartsFixture, AnAutomaticScaleReachesTheHighestBar) {
+  Choose(EveryField());  // T speed 2500 (charted times ten), A score 77
+  t.app.selection.sample_count = 3;
+  SetTotals(Series::kT, {{3, {30, 1, 2, 90}}});
+  SetTotals(Series::kA, {{3, {12, 150}}});
+  t.app.scales[1] = {100, 200, true};
+  t.app.scales[4] = {100, 200, true};
+  const ChartRequest speed = MakeChartRequest(t.app, 1);
+  EXPECT_EQ(speed.lower, 0);
+  EXPECT_EQ(speed.upper, 5000);
+  EXPECT_EQ(MakeChartRequest(t.app, 4).upper, 100);
+  struct Bound {
+    double highest;
+    double upper;
+  };
+  for (const Bound b : {Bound{0, 1}, Bound{1, 1}, Bound{1.5, 2}, Bound{2, 2}, Bound{2.1, 5},
+                        Bound{7, 10}, Bound{10, 10}, Bound{199, 200}, Bound{4100, 5000},
+                        Bound{50001, 99999}, Bound{250000, 99999}}) {
+    EXPECT_EQ(AutomaticUpperBound(b.highest), b.upper) << b.highest;
+  }
+}
+
 TEST_F(ChartsFixture, NothingToShowDrawsNothingAndWaitsForNoKey) {
   // Session totals without a sample count are not shown.
   SetTotals(Series::kA, {{1, {5, 5}}});

@@ -73,6 +73,13 @@ TEST(CompletionTest, OptionsTheirValuesAndDisks) {
       {"taviro --export=", {"classe.csv", "classe.xlsx", "copie"}, false},
       {"taviro --export ", {"classe.csv", "classe.xlsx", "copie"}, false},
       {"taviro --export=a.csv --separator=", {"$'\\t'", ",", "\\;"}, false},
+      // The automatic run's choices: lists complete their last item; a measure by its
+      // series and name.
+      {"taviro --tables=T,", {"T,A", "T,B", "T,C", "T,D", "T,E", "T,F", "T,T", "T,all"}, true},
+      {"taviro --charts=T:vitesse,C:", {"T:vitesse,C:erreurs", "T:vitesse,C:vitesse"}, true},
+      {"taviro --students=", {"all", "sample"}, false},
+      {"taviro --scale=D", {"D:pourcentage=auto"}, false},
+      {"taviro --born=", {}, false},
       // DISKs: files and folders, after options too, and only them after --.
       {"taviro ", everything, false},
       {"taviro --printer=pdf:x.pdf co", {"copie"}, false},

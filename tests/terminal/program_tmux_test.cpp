@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -607,6 +608,101 @@ TEST_F(ProgramTmuxTest, APrinterCommandThatNeverEndsIsEndedWithEsc) {
   }
   ExitFromTheBar();
   EXPECT_NE(tmux.Screen().find("STATUS 0"), std::string::npos) << tmux.Screen();
+}
+
+// Automatique > Exécution on the screen and taviro --run with the same choices and
+// criteria give the printer the same bytes, page for page.
+class HeadlessRunTmuxTest : public ProgramTmuxTest {
+ protected:
+  // Automatique > Exécution, Oui, from the menu bar with the Automatique submenu closed;
+  // then the run's end: the menu bar back and the printer file as long as the run
+  // without the screen made it (the screen may show the bar for a moment as the run
+  // starts). Its bytes.
+  std::string Execute(const std::string& file, std::size_t expected_size) {
+    tmux.SendKeys({"a"});
+    EXPECT_TRUE(WaitForAt(4, 25, " Exécution "));
+    tmux.SendKeys({"Down", "Enter"});
+    EXPECT_TRUE(WaitForAt(12, 18, "│   Exécution du traitement automatique.   │"));
+    tmux.SendKeys({"Enter"});
+    EXPECT_TRUE(tmux.WaitFor("the end of the run",
+                             [&] {
+                               return tmux.Row(1) == kMenuBar &&
+                                      ReadFile(disk.File(file)).size() >= expected_size;
+                             }))
+        << ReadFile(disk.File(file)).size() << " bytes printed, " << expected_size
+        << " without the screen";
+    return ReadFile(disk.File(file));
+  }
+
+  // taviro --run with the arguments, in the same folder; its printer's bytes.
+  std::string RunWithoutTheScreen(std::vector<std::string> arguments, const std::string& file) {
+    std::vector<std::string> argv = {"env", "-C", headless.path(), TAVIRO_BINARY, "--run"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const auto run = RunCommand(argv);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return ReadFile(headless.File(file));
+  }
+
+  const std::string demo1 = std::string(TAVIRO_DEMO_DIR) + "/disk1.img";
+  const std::string demo2 = std::string(TAVIRO_DEMO_DIR) + "/disk2.img";
+  TempDir headless;
+};
+
+// The choices ticked in Automatique > Sélection, the criteria from the command line.
+TEST_F(HeadlessRunTmuxTest, ChoicesTickedInTheMenusGiveTheBytesOfTheSameOptions) {
+  StartProgram("--sample --born=1975..1985 '" + demo1 + "' '" + demo2 + "'");
+  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+  }));
+  // Sélection > Résultats: series T, C and F; Sélection > Graphiques: T eff.pond., C erreurs.
+  tmux.SendKeys({"a", "Enter"});
+  ASSERT_TRUE(WaitForAt(6, 32, "│ Graphiques │"));
+  tmux.SendKeys({"Enter", "Enter"});
+  ASSERT_TRUE(WaitForAt(10, 44, "OUI"));
+  tmux.SendKeys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(13, 44, "OUI"));
+  tmux.SendKeys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(16, 44, "OUI"));
+  // Esc at a time: one followed at once by a key would read as a sequence.
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitFor("the marks to go", [&] { return tmux.Row(10) == kEmptyInterior; }));
+  tmux.SendKeys({"Down", "Enter", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(11, 58, "OUI"));
+  tmux.SendKeys({"Down", "Down", "Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForAt(16, 58, "OUI"));
+  for (const int row : {10, 6, 3}) {
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitFor("a menu to close", [&] { return tmux.Row(row) == kEmptyInterior; }));
+  }
+  const std::string headless_bytes =
+      RunWithoutTheScreen({"--tables=T,C,F", "--charts=T:eff.pond.,C:erreurs", "--sample",
+                           "--born=1975..1985", demo1, demo2},
+                          "LPT1");
+  EXPECT_GT(headless_bytes.size(), 100000u);
+  const std::string interactive = Execute("LPT1", headless_bytes.size());
+  EXPECT_TRUE(interactive == headless_bytes) << interactive.size() << " bytes on the screen's run, "
+                                             << headless_bytes.size() << " without the screen";
+}
+
+// Every choice and criterion from the command line, the pages as text: the program
+// starts with them set, as if chosen in the menus.
+TEST_F(HeadlessRunTmuxTest, TheSameOptionsOnTheScreenAndWithoutItGiveTheSameText) {
+  const std::string options =
+      "--tables=all --cards --charts=all --students=sample --sample --sex=F --filter=3 "
+      "--scale=T:vitesse=auto --scale=A:score=10..90 --printer=text:pages.txt";
+  StartProgram(options + " '" + demo1 + "' '" + demo2 + "'");
+  ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
+    return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
+  }));
+  std::vector<std::string> arguments;
+  std::istringstream words(options);
+  for (std::string word; words >> word;) arguments.push_back(word);
+  arguments.insert(arguments.end(), {demo1, demo2});
+  const std::string headless_text = RunWithoutTheScreen(arguments, "pages.txt");
+  EXPECT_GT(headless_text.size(), 10000u);
+  const std::string interactive = Execute("pages.txt", headless_text.size());
+  EXPECT_TRUE(interactive == headless_text) << interactive.size() << " bytes on the screen's run, "
+                                            << headless_text.size() << " without the screen";
 }
 
 }  // namespace

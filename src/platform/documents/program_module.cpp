@@ -56,3 +56,9 @@ void* ModuleEntry(const std::string& name, const char* symbol, std::string& erro
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+
+// And the count of those suppressed leaks is not printed at the end: standard error holds
+// the program's own lines only (the summary of a run without the screen).
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/processes/stop_signals.hpp"
+
 namespace taviro {
 
 namespace {
@@ -62,8 +64,10 @@ void Install() {
   for (const int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     ::sigaction(kEndingSignals[i], nullptr, &earlier_actions[i]);
-    // nohup and the like: an ignored signal ends nothing, so it removes nothing.
-    handled[i] = earlier_actions[i].sa_handler != SIG_IGN;
+    // nohup and the like: an ignored signal ends nothing, so it removes nothing; nor does
+    // one that asks a run to stop once its document is written.
+    handled[i] =
+        earlier_actions[i].sa_handler != SIG_IGN && !StopSignals::Defers(kEndingSignals[i]);
     if (handled[i]) ::sigaction(kEndingSignals[i], &action, nullptr);
   }
 }

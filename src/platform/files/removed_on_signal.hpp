@@ -2,7 +2,8 @@
 // file of an export or a PDF written under its temporary name is never left behind.
 // While a name is held, those signals first remove every held name, then get the action
 // they had before (the terminal's, which gives the screen back, or the default), and end
-// the program as they would have; a signal the program ignores stays ignored.
+// the program as they would have; a signal the program ignores stays ignored, and one
+// that a StopSignals catches is left to it (the file is then finished, not removed).
 #pragma once
 
 #include <string>

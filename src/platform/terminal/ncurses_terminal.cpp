@@ -433,6 +433,7 @@ void NcursesTerminal::FollowSize() {
   // everything is drawn again. Shrunk, it keeps its top-left as it was.
   if (rows > known_rows_ || cols > known_cols_) painter_->Forget();
   painter_->LoseCursor();
+  painter_->SetTerminalWidth(cols);
   known_rows_ = rows;
   known_cols_ = cols;
 }

@@ -30,6 +30,30 @@ bool JoinableSgr(const std::string& code) {
   return true;
 }
 
+// The reset's own select graphic rendition sequence, where the rest of it only chooses
+// the character sets (shift in, the ASCII set designated): once that is done, the
+// painter never changes them, and the sequence alone joins the colours that follow.
+// Else the reset whole.
+std::string AttributesOff(const std::string& reset) {
+  std::string sgr;
+  for (std::size_t at = 0; at < reset.size();) {
+    if (reset[at] == '\x0f') {
+      ++at;
+    } else if (reset.compare(at, 2, "\x1b(") == 0 && at + 2 < reset.size()) {
+      at += 3;
+    } else if (reset.compare(at, 2, "\x1b[") == 0 && sgr.empty()) {
+      const std::size_t end = reset.find('m', at);
+      if (end == std::string::npos) return reset;
+      sgr = reset.substr(at, end + 1 - at);
+      if (!JoinableSgr(sgr)) return reset;
+      at = end + 1;
+    } else {
+      return reset;
+    }
+  }
+  return sgr.empty() ? reset : sgr;
+}
+
 }  // namespace
 
 TerminalCodes AnsiCodes() {
@@ -93,7 +117,7 @@ void SingleMovesWhereShorter(std::array<std::string, N>& moves) {
 }  // namespace
 
 ScreenPainter::ScreenPainter(TerminalCodes codes, ColourMode mode)
-    : codes_(std::move(codes)), mode_(mode) {
+    : codes_(std::move(codes)), attributes_off_(AttributesOff(codes_.reset)), mode_(mode) {
   SingleMovesWhereShorter(codes_.back);
   SingleMovesWhereShorter(codes_.down);
   SingleMovesWhereShorter(codes_.up);
@@ -198,7 +222,8 @@ void ScreenPainter::SetPen(const Need& need) {
       !pen_known_ || (pen_.reverse && !want.reverse) || (pen_.underline && !want.underline) ||
       (need.bold && pen_.bold && !want.bold) || (need.blink && pen_.blink && !want.blink);
   if (reset) {
-    AddSgr(codes_.reset);
+    // The whole reset while the terminal's state is not known.
+    AddSgr(pen_known_ ? attributes_off_ : codes_.reset);
     pen_ = Pen{};
     pen_known_ = true;
   }
@@ -237,9 +262,19 @@ void ScreenPainter::Put(const Cell& cell, int row, int col) {
   if (guard) out_ += codes_.margins_on;
   Shown(row, col, cell);
   col_ = col + 1;
-  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch && !guard) {
-    row_ = col_ = -1;
-  }
+  if (col_ == kScreenCols && !guard) PastTheLastColumn();
+}
+
+void ScreenPainter::PastTheLastColumn() {
+  // Without the wrap glitch the terminal may have wrapped or not (terminals differ in
+  // what they claim); with it, the cursor waits on the last column and the next glyph goes
+  // to the next row's first cell.
+  if (codes_.auto_margins && !codes_.wrap_glitch) row_ = col_ = -1;
+}
+
+bool ScreenPainter::GlyphWraps() const {
+  return exact_width_ && codes_.auto_margins && codes_.wrap_glitch && col_ == kScreenCols &&
+         row_ >= 0 && row_ + 1 < kScreenRows;
 }
 
 void ScreenPainter::Repeat(const ScreenCells& cells, int row, int col) {
@@ -265,7 +300,7 @@ void ScreenPainter::Repeat(const ScreenCells& cells, int row, int col) {
   out_ += codes_.repeat[times];
   for (int c = col + 1; c <= last; ++c) Shown(row, c, cells[row][c]);
   col_ = last + 1;
-  if (col_ == kScreenCols && codes_.auto_margins && !codes_.wrap_glitch) row_ = col_ = -1;
+  if (col_ == kScreenCols) PastTheLastColumn();
 }
 
 std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int from, int col) const {
@@ -273,10 +308,19 @@ std::size_t ScreenPainter::RewriteCost(const ScreenCells& cells, int row, int fr
   std::size_t cost = 0;
   for (int c = from; c < col; ++c) {
     const Cell& cell = cells[row][c];
-    if (!Fits(NeedOf(cell))) return kNoWay;
-    cost += Glyph(cell).size();
+    if (Fits(NeedOf(cell))) {
+      cost += Glyph(cell).size();
+    } else if (Placeholder(row, c)) {
+      cost += 1;
+    } else {
+      return kNoWay;
+    }
   }
   return cost;
+}
+
+bool ScreenPainter::Placeholder(int row, int col) const {
+  return pending_[static_cast<std::size_t>(row * kScreenCols + col)];
 }
 
 int ScreenPainter::NextTabStop(int col) const {
@@ -341,6 +385,14 @@ ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, i
     best.way = Move::kHome;
   }
   if (row_ < 0) return best;
+  // The next row's first cell by the glyph itself, or the cells up to the one to draw
+  // written again.
+  if (GlyphWraps() && row == row_ + 1) {
+    const std::size_t cost = col == 0 ? 0 : RewriteCost(cells, row, 0, col);
+    if (cost < best.cost) {
+      best = {cost, Move::kWrap, {}, {cost, col == 0 ? Across::kNone : Across::kRewrite}};
+    }
+  }
   const Vertical vertical = PlanVertical(row);
   if (vertical.cost == kNoWay) return best;
   // From a column along the row, after what it takes to reach that column on the row;
@@ -361,14 +413,19 @@ ScreenPainter::Move ScreenPainter::PlanMove(const ScreenCells& cells, int row, i
   return best;
 }
 
-void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
+bool ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
   const Move move = PlanMove(cells, row, col);
-  if (move.way == Move::kNone) return;
+  if (move.way == Move::kNone) return false;
   if (move.way == Move::kAddress || move.way == Move::kHome) {
     out_ += move.way == Move::kHome ? codes_.home : Address(row, col);
     row_ = row;
     col_ = col;
-    return;
+    return false;
+  }
+  if (move.way == Move::kWrap) {
+    row_ = row;
+    col_ = 0;
+    if (col == 0) return true;
   }
   if (move.way == Move::kReturn) {
     out_ += codes_.carriage_return;
@@ -411,10 +468,17 @@ void ScreenPainter::MoveTo(const ScreenCells& cells, int row, int col) {
       break;
     }
     case Across::kRewrite:
-      for (int c = col_; c < col; ++c) Put(cells[row][c], row, c);
+      for (int c = col_; c < col; ++c) {
+        if (Fits(NeedOf(cells[row][c]))) {
+          Put(cells[row][c], row, c);
+        } else {
+          out_ += ' ';  // a placeholder: the cell's own pen draws it later
+        }
+      }
       break;
   }
   col_ = col;
+  return false;
 }
 
 void ScreenPainter::Restore(const Known& known) {
@@ -487,8 +551,9 @@ bool ScreenPainter::EraseOnTheWay(const ScreenCells& cells, int row, int col) {
 
 void ScreenPainter::Draw(const ScreenCells& cells, int row, int col) {
   if (EraseOnTheWay(cells, row, col)) return;
-  MoveTo(cells, row, col);
-  if (Erase(cells, row, col)) return;
+  // Only a glyph takes the cursor waiting on the last column to the next row.
+  const bool glyph_next = MoveTo(cells, row, col);
+  if (!glyph_next && Erase(cells, row, col)) return;
   Put(cells[row][col], row, col);
   Repeat(cells, row, col);
 }

@@ -81,6 +81,10 @@ class ScreenPainter {
   void LoseCursor() { row_ = col_ = -1; }
   // Something else may have changed the terminal's attributes: the next update sets them.
   void LosePen() { pen_known_ = false; }
+  // The terminal's width. Where it is the screen's, a glyph in the last column takes the
+  // cursor to the next row (with auto margins); where it is wider, or unknown (0), the
+  // cursor's place past the last column is not relied on.
+  void SetTerminalWidth(int cols) { exact_width_ = cols == kScreenCols; }
 
  private:
   struct Pen {
@@ -129,7 +133,7 @@ class ScreenPainter {
   // A way from the cursor to a cell: an address, or to the row (from the cursor's column
   // or after a carriage return) and then along the row.
   struct Move {
-    enum Way { kNone, kAddress, kHome, kKeepColumn, kReturn };
+    enum Way { kNone, kAddress, kHome, kKeepColumn, kReturn, kWrap };
     std::size_t cost = 0;
     Way way = kNone;
     Vertical vertical;
@@ -138,15 +142,24 @@ class ScreenPainter {
   // The unchanged cells of the row from `from` up to `col`, written again with the pen as
   // it stands; none when one of them needs another pen.
   std::size_t RewriteCost(const ScreenCells& cells, int row, int from, int col) const;
+  // A cell still to draw in another pen may be written over on the way with a blank in
+  // the pen as it stands (one byte, cheaper than a move past it): its own pen's pass
+  // draws it later.
+  bool Placeholder(int row, int col) const;
   // Where a tab from the column takes the cursor.
   int NextTabStop(int col) const;
   Across PlanAcross(const ScreenCells& cells, int row, int from, int col) const;
   Vertical PlanVertical(int row) const;
   Move PlanMove(const ScreenCells& cells, int row, int col) const;
   // The cheapest way from the cursor to the cell, unchanged cells in between rewritten
-  // where that is shorter.
-  void MoveTo(const ScreenCells& cells, int row, int col);
+  // where that is shorter. True when the cursor still waits on the last column of the row
+  // before: the cell's glyph must come next.
+  bool MoveTo(const ScreenCells& cells, int row, int col);
   void Put(const Cell& cell, int row, int col);
+  // The cursor once a glyph is written in the last column (col_ past it).
+  void PastTheLastColumn();
+  // The next glyph goes to the first cell of the next row (the terminal waits to wrap).
+  bool GlyphWraps() const;
   // After the cell's glyph: the same glyph over the next cells of the row that the pen
   // draws, up to the last one still to draw, where repeating it is shorter.
   void Repeat(const ScreenCells& cells, int row, int col);
@@ -197,7 +210,9 @@ class ScreenPainter {
   const std::string& Address(int row, int col) const;
 
   TerminalCodes codes_;
+  std::string attributes_off_;  // the reset, once the character sets are set
   bool can_repeat_ = false;
+  bool exact_width_ = false;
   ColourMode mode_;
   mutable std::array<std::string, kScreenRows * kScreenCols> addresses_{};
   mutable std::array<bool, kScreenRows * kScreenCols> address_known_{};
@@ -213,8 +228,8 @@ class ScreenPainter {
   Pen pen_;
   bool pen_known_ = false;
   int row_ = -1;  // the cursor; -1 unknown
-  int col_ = -1;  // -1 unknown; kScreenCols: past the last column (only a carriage return
-                  // or an address moves it surely)
+  int col_ = -1;  // -1 unknown; kScreenCols: past the last column (only a carriage return,
+                  // an address or a glyph for the next row's first cell moves it surely)
   std::size_t sgr_end_ = std::string::npos;  // where the last SGR sequence ends in out_
   std::string out_;
   std::string cleared_with_;  // what each order starts with: the clear, or nothing

@@ -101,7 +101,11 @@ class Terminal {
 class Clock {
  public:
   virtual ~Clock() = default;
+  // Holds what the screen shows for the user to read (a message for one second).
   virtual void Delay(int milliseconds) = 0;
+  // Waits for the world outside (a printer that takes no bytes yet). The same as a delay,
+  // but where no one reads the screen: there a delay passes at once, a pause does not.
+  virtual void Pause(int milliseconds) { Delay(milliseconds); }
   virtual std::chrono::steady_clock::time_point Now() = 0;
 };
 

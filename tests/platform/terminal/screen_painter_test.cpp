@@ -35,6 +35,17 @@ std::size_t Count(const std::string& bytes, const std::string& what) {
   return n;
 }
 
+// What a terminal cleared to light grey on black shows of the cells once a painter has
+// drawn them, after a blank screen where `from_blank`: the differences, empty when right.
+std::string DifferencesOnAFreshTerminal(const ScreenCells& cells, bool from_blank) {
+  VtermScreen terminal(kScreenRows, kScreenCols);
+  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
+  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
+  if (from_blank) terminal.Feed(fresh.Update(Blank()));
+  terminal.Feed(fresh.Update(cells));
+  return Differences(cells, ColourMode::kSixteen, terminal);
+}
+
 // Screens of every kind of cell: random runs of text, blanks, frames and blocks in random
 // attributes, changing a little or a lot from one to the next.
 class RandomScreens {
@@ -93,6 +104,7 @@ TEST_P(PainterOnATerminalTest, TheTerminalShowsEveryScreen) {
   TerminalCodes codes = AnsiCodes();
   GetParam().change(codes);
   ScreenPainter painter(codes, GetParam().mode);
+  painter.SetTerminalWidth(kScreenCols);
   VtermScreen terminal(kScreenRows, kScreenCols);
   RandomScreens screens(12);
   ScreenCells cells = Blank();
@@ -181,7 +193,7 @@ TEST(ScreenPainterTest, OnlyTheColoursThatChangeAreSent) {
       {"back to light grey on black", 0x1F, 0x07, "x", "\x1b[37;40mx"},
       {"a blank in its own colours", 0x1F, 0x24, " ", "\x1b[31;42m "},
       {"blinking", 0x07, 0x87, "x", "\x1b[5mx"},
-      {"no longer blinking: the reset, then the colours", 0x87, 0x07, "x", "\x1b(B\x1b[0;37;40mx"},
+      {"no longer blinking: the reset, then the colours", 0x87, 0x07, "x", "\x1b[0;37;40mx"},
   };
   for (const BytesCase& c : cases) {
     ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
@@ -211,11 +223,7 @@ TEST(ScreenPainterTest, AlternatingColoursAreDrawnOneColourAtATime) {
   const std::string bytes = painter.Update(cells);
   // The glyphs hold no "m": each is the end of a colour sequence.
   EXPECT_LE(Count(bytes, "m"), 2u) << bytes;
-  VtermScreen terminal(kScreenRows, kScreenCols);
-  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
-  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
-  terminal.Feed(fresh.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, false), "");
 }
 
 // A row that becomes blank is erased to its end rather than written blank by blank.
@@ -235,6 +243,7 @@ struct MoveCase {
   int row1, col1, row2, col2;  // the two cells that change, in this order
   std::string between;         // what goes out between their glyphs
   std::string setup = {};      // sent to the terminal first
+  int width = kScreenCols;     // of the terminal
 };
 
 // Tab stops every four columns in place of eight.
@@ -260,13 +269,18 @@ TEST(ScreenPainterTest, TheCheapestMoveTheTerminalHasIsUsed) {
       {"without tabs: forward", [](TerminalCodes& c) { c.tab.clear(); }, 5, 73, 5, 79, "\x1b[5C"},
       {"tab stops of another width", [](TerminalCodes& c) { c.tab_width = 4; }, 5, 2, 5, 16,
        "\t\t\t\t", TabStopsEveryFour()},
+      {"past the last column, the next glyph goes to the next row", keep, 5, 79, 6, 0, ""},
+      {"past the last column, the next row's cells written up to the cell", keep, 5, 79, 6, 2,
+       "  "},
+      {"a wider terminal does not wrap there", keep, 5, 79, 6, 0, "\r\n", "", 100},
   };
   for (const MoveCase& c : cases) {
     TerminalCodes codes = AnsiCodes();
     c.change(codes);
     ScreenPainter painter(codes, ColourMode::kSixteen);
+    painter.SetTerminalWidth(c.width);
     ScreenCells cells = Blank();
-    VtermScreen terminal(kScreenRows, kScreenCols);
+    VtermScreen terminal(kScreenRows, c.width);
     terminal.Feed(c.setup);
     terminal.Feed(painter.Update(cells));
     cells[c.row1][c.col1] = {'x', 0x07, false};
@@ -299,12 +313,21 @@ TEST(ScreenPainterTest, AFramesSidesAreDrawnDownTheColumns) {
   const std::string bytes = painter.Update(cells);
   // Both sides, the top one's first cell apart.
   EXPECT_GE(Count(bytes, "\xe2\x94\x82\n\b\xe2\x94\x82"), 2u * 17u) << bytes;
-  VtermScreen terminal(kScreenRows, kScreenCols);
-  terminal.Feed(AnsiCodes().reset + "\x1b[37;40m\x1b[2J");
-  ScreenPainter fresh(AnsiCodes(), ColourMode::kSixteen);
-  terminal.Feed(fresh.Update(Blank()));
-  terminal.Feed(fresh.Update(cells));
-  EXPECT_EQ(Differences(cells, ColourMode::kSixteen, terminal), "");
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, true), "");
+}
+
+// A menu bar's hot letters, in another colour: the words are written in one go, a blank
+// in each letter's place, and the letters after in their colour.
+TEST(ScreenPainterTest, ALetterOfAnotherColourIsPassedWithABlank) {
+  ScreenPainter painter(AnsiCodes(), ColourMode::kSixteen);
+  ScreenCells cells = Blank();
+  painter.Update(cells);
+  Write(cells, 0, 0, "  Fichiers   Criteres   Automatique   Graphiques   Options   Liste  ", 0x70);
+  for (const int col : {2, 13, 24, 38, 51, 61}) cells[0][col].attr = 0x74;
+  const std::string bytes = painter.Update(cells);
+  const std::string words = "\x1b[30;47m   ichiers    riteres    utomatique    raphiques";
+  EXPECT_EQ(bytes.substr(0, words.size()), words) << bytes;
+  EXPECT_EQ(DifferencesOnAFreshTerminal(cells, true), "");
 }
 
 struct VerticalCase {

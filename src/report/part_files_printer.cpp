@@ -1,0 +1,139 @@
+#include "report/part_files_printer.hpp"
+
+#include <utility>
+
+#include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
+#include "models/student.hpp"
+#include "platform/files/output_target.hpp"
+#include "platform/processes/file_printer.hpp"
+#include "report/raw_printer.hpp"
+
+namespace taviro {
+
+namespace {
+
+// The part's name in CP850, every byte one a file name takes.
+std::string SafeName(std::string_view cp850) {
+  std::string safe;
+  for (const char c : cp850) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    const bool kept = IsLetterCp850(byte) || (byte >= '0' && byte <= '9') || c == '-' || c == '_' ||
+                      (c == '.' && !safe.empty());
+    safe += kept ? c : '_';
+  }
+  return safe;
+}
+
+std::string TrimmedBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The part's name in CP850.
+std::string PartNameCp850(const PartInfo& part) {
+  if (part.kind == PartKind::kDescription) return "echantillon";
+  const std::string surname = TrimmedBlanks(Surname(part.name));
+  const std::string first = TrimmedBlanks(FirstName(part.name));
+  if (surname.empty() && first.empty()) return "eleve";
+  if (surname.empty() || first.empty()) return SafeName(surname + first);
+  return SafeName(surname) + "-" + SafeName(first);
+}
+
+}  // namespace
+
+bool NamesEachPart(const Destination& destination) {
+  return !destination.command &&
+         BaseNameOf(destination.target).find(kPartNameMark) != std::string::npos;
+}
+
+std::string PartFileName(const PartInfo& part) {
+  return Utf8(PartNameCp850(part));
+}
+
+std::string PartFilePath(std::string_view file_with_mark, std::string_view part_name) {
+  std::string path;
+  std::size_t from = 0;
+  for (std::size_t mark = file_with_mark.find(kPartNameMark); mark != std::string_view::npos;
+       mark = file_with_mark.find(kPartNameMark, from)) {
+    path += file_with_mark.substr(from, mark - from);
+    path += part_name;
+    from = mark + kPartNameMark.size();
+  }
+  path += file_with_mark.substr(from);
+  return path;
+}
+
+PartFilesPrinter::PartFilesPrinter(Destination destination)
+    : destination_(std::move(destination)) {}
+
+std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile() {
+  if (current_ != nullptr) return current_;
+  auto found = files_.find(path_);
+  if (found == files_.end()) {
+    const Destination file{destination_.format, path_, false};
+    if (const auto refused = DestinationRefusal(file)) return "« " + path_ + " » : " + *refused;
+    File made;
+    if (destination_.format->encoding != nullptr) {
+      // The whole run ignores the printer signals already (shell/printer_setup).
+      made.device = std::make_unique<FilePrinter>(path_, PrinterSignals::kWholeRun);
+      made.port = std::make_unique<StreamPrinter>(*made.device, destination_.format->encoding);
+    } else {
+      made.port = destination_.format->document_port(path_, nullptr);
+    }
+    found = files_.emplace(path_, std::move(made)).first;
+  }
+  taken_.insert(UpperCp850(name_));
+  current_ = &found->second;
+  return current_;
+}
+
+PrintResult PartFilesPrinter::Print(const PrintedPage& page, PrinterWait& wait) {
+  auto file = PartFile();
+  if (auto* cause = std::get_if<std::string>(&file)) {
+    PrintResult refused;
+    refused.delivered = page.delivered;
+    refused.cause = std::move(*cause);
+    return refused;
+  }
+  File& printer = *std::get<File*>(file);
+  const PrintResult result = printer.port->Print(page, wait);
+  FollowPrintedPage(page, result, printer.setup_pending, printer.eject_toggle);
+  return result;
+}
+
+void PartFilesPrinter::ClearError() {
+  if (current_ != nullptr) current_->port->ClearError();
+}
+
+std::string PartFilesPrinter::EndPart(PrinterWait& wait) {
+  if (current_ == nullptr) return {};
+  File* const ended = std::exchange(current_, nullptr);
+  return ended->port->EndReport(wait);
+}
+
+std::string PartFilesPrinter::EndReport(PrinterWait& wait) {
+  std::string cause = EndPart(wait);
+  taken_.clear();
+  return cause;
+}
+
+PartStart PartFilesPrinter::BeginPart(const PartInfo& part, PrinterWait& wait) {
+  PartStart start;
+  start.cause = EndPart(wait);
+  // The first free name of this report: the part's, then with -2, -3... It is taken at
+  // the part's first page: a part that prints nothing leaves it free.
+  const std::string name = PartNameCp850(part);
+  name_ = name;
+  for (int n = 2; taken_.contains(UpperCp850(name_)); ++n) name_ = name + "-" + std::to_string(n);
+  path_ = PartFilePath(destination_.target, Utf8(name_));
+  start.own_printer = true;
+  if (const auto found = files_.find(path_); found != files_.end()) {
+    start.setup_pending = found->second.setup_pending;
+    start.eject_toggle = found->second.eject_toggle;
+  }
+  return start;
+}
+
+}  // namespace taviro
