@@ -15,10 +15,11 @@
 
 namespace taviro {
 
-// Writes the workbook to the path, the sheets' rows kept meanwhile in unnamed files in the
-// scratch folder (the workbook's own, so that they take room where the workbook will, and
-// never memory where the system's temporary folder is in memory): the French reason when
-// it could not be written whole.
+// Writes the workbook to the path, the sheets' rows kept meanwhile in files of the
+// scratch folder that the library removes as soon as it has opened them (the workbook's
+// own folder, so that they take room where the workbook will, and never memory where the
+// system's temporary folder is in memory): the French reason when it could not be
+// written whole.
 std::optional<std::string> WriteWorkbook(const StreamedBook& book, const std::string& path,
                                          const std::string& scratch_folder);
 
