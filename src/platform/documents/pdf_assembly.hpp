@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/documents/pdf_report.hpp"
-#include "platform/documents/pdf_writer.hpp"
+#include "platform/documents/pdf_output.hpp"
 
 namespace taviro {
 

@@ -14,14 +14,6 @@
 
 namespace taviro {
 
-// A bookmark of the report: its depth (0 the report itself, 1 under it...), its title
-// (UTF-8) and the report's sheet it opens, counted from 0.
-struct PdfBookmark {
-  int level = 0;
-  std::string title;
-  std::size_t sheet = 0;
-};
-
 // From its first sheet on, the report's sheets carry this name in their footer (UTF-8;
 // empty: none).
 struct PdfFooterName {

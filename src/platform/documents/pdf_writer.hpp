@@ -9,31 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/documents/pdf_output.hpp"
 #include "platform/terminal/cells.hpp"
 
 namespace taviro {
 
-struct PdfResult {
-  bool ok = false;
-  std::string error;    // French, for the user; empty when ok
-  int write_error = 0;  // the errno of a failed write, else 0
-};
-
 // The screen pages of one sheet, top to bottom (two with the usual page ejects).
 using PdfSheet = std::vector<ScreenCells>;
-
-// Where a document's bytes go: a descriptor (a file, pipe or socket, which stays open)
-// or a string in memory.
-struct PdfOutput {
-  int fd = -1;
-  std::string* bytes = nullptr;
-  int error = 0;  // the errno of the first failed write
-
-  // False once a write has failed.
-  bool Write(const unsigned char* data, std::size_t length);
-  // The system's reason for the failed write.
-  PdfResult Failure() const;
-};
 
 // A document drawn sheet by sheet as the sheets come: each goes to the output when it
 // is drawn, and nothing of it stays in memory but the fonts' glyphs it used.
