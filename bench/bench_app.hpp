@@ -58,7 +58,13 @@ class CountingPrinter : public PrinterPort {
     return out_.Print(page, wait);
   }
   void ClearError() override { out_.ClearError(); }
+  void NameReport(Naming naming, const std::string& name) override {
+    out_.NameReport(naming, name);
+  }
   std::string EndReport(PrinterWait& wait) override { return out_.EndReport(wait); }
+  PartStart BeginPart(const PartInfo& part, PrinterWait& wait) override {
+    return out_.BeginPart(part, wait);
+  }
   long pages = 0;
 
  private:
@@ -75,6 +81,10 @@ struct BenchApp {
   NullClock clock;
   App app;
 };
+
+// The demo disks of the build, as folders.
+inline const std::vector<std::string> kDemoDisks = {std::string(TAVIRO_DEMO_DIR) + "/disk1/",
+                                                    std::string(TAVIRO_DEMO_DIR) + "/disk2/"};
 
 // Loads the folders as the " Fichiers " command loads the disks named on the command line.
 inline void LoadFolders(App& app, const std::vector<std::string>& folders) {

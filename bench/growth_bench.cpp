@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "bench_app.hpp"
-#include "disk_writer.hpp"
+#include "generated_disks.hpp"
 #include "models/sample.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
-#include "support/full_student.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -28,13 +27,6 @@ namespace {
 
 using namespace taviro;
 using namespace taviro::bench;
-
-constexpr int kDiskStudents = 40;
-
-// A student far into the course or just begun, by his number: every plan from 1 to 13.
-disk::StudentFile Generated(int index) {
-  return testing::FullStudent(1 + index % kDiskStudents, index, 1 + index % 13);
-}
 
 double KilobytesPeak() {
   rusage usage{};
@@ -46,15 +38,7 @@ double KilobytesPeak() {
 int Measure(int students) {
   const double start_kb = KilobytesPeak();
   testing::TempDir dir;
-  std::vector<std::string> folders;
-  for (int first = 0; first < students; first += kDiskStudents) {
-    disk::Disk d;
-    for (int i = first; i < first + kDiskStudents && i < students; ++i) {
-      d.students.push_back(Generated(i));
-    }
-    folders.push_back(dir.path() + "disk" + std::to_string(folders.size()) + "/");
-    disk::WriteDisk(d, folders.back());
-  }
+  const std::vector<std::string> folders = WriteGeneratedDisks(dir, students);
 
   Destination destination;
   destination.target = dir.File("LPT1");

@@ -32,8 +32,6 @@ namespace {
 using namespace taviro;
 using namespace taviro::bench;
 
-const std::vector<std::string> kDemoDisks = {std::string(TAVIRO_DEMO_DIR) + "/disk1/",
-                                             std::string(TAVIRO_DEMO_DIR) + "/disk2/"};
 
 // The program loaded with the demo disks, every report chosen, printing to `port`.
 struct Run {

@@ -69,6 +69,10 @@ int main(int argc, char* argv[]) {
   // A PDF destination needs its module: missing or broken, it fails now, not at the
   // first print.
   if (const auto reason = taviro::LoadPrinterModule(line.printer)) return Failure(*reason);
+  // A document there already keeps its pages: one that cannot is left as it is.
+  if (const auto reason = taviro::PrinterFileRefusal(line.printer)) {
+    return UsageFailure("« " + line.printer.target + " » : destination inutilisable : " + *reason);
+  }
   if (!taviro::StandardStreamsAreTerminals()) {
     return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");
   }

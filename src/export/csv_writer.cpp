@@ -43,35 +43,42 @@ std::string NeutralisedText(const std::string& text) {
   return "'" + text;
 }
 
-std::string CsvFileName(const std::string& file, const Sheet& sheet) {
+std::string CsvFileName(const std::string& file, std::string_view suffix) {
   const std::size_t extension = file.size() - 4;  // ".csv", in whatever case
-  return file.substr(0, extension) + "-" + sheet.file_suffix + file.substr(extension);
+  return file.substr(0, extension) + "-" + std::string(suffix) + file.substr(extension);
+}
+
+void AppendCsvHeader(std::string& text, const std::vector<std::string>& header, char separator) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (i > 0) text += separator;
+    text += TextField(header[i], separator);
+  }
+  text += "\r\n";
+}
+
+void AppendCsvRow(std::string& text, const std::vector<SheetCell>& row, char separator) {
+  const char decimal_mark = separator == ',' ? '.' : ',';
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i > 0) text += separator;
+    const SheetCell& cell = row[i];
+    switch (cell.kind) {
+      case SheetCell::Kind::kText:
+        text += TextField(cell.text, separator);
+        break;
+      case SheetCell::Kind::kNumber:
+        text += Quoted(NumberText(cell.number, decimal_mark), separator);
+        break;
+      case SheetCell::Kind::kEmpty:
+        break;
+    }
+  }
+  text += "\r\n";
 }
 
 std::string CsvText(const Sheet& sheet, char separator, bool byte_order_mark) {
-  const char decimal_mark = separator == ',' ? '.' : ',';
   std::string text(byte_order_mark ? kUtf8ByteOrderMark : "");
-  auto line = [&](const auto& cells, auto field_of) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) text += separator;
-      text += field_of(cells[i]);
-    }
-    text += "\r\n";
-  };
-  line(sheet.header, [&](const std::string& title) { return TextField(title, separator); });
-  for (const std::vector<SheetCell>& row : sheet.rows) {
-    line(row, [&](const SheetCell& cell) -> std::string {
-      switch (cell.kind) {
-        case SheetCell::Kind::kText:
-          return TextField(cell.text, separator);
-        case SheetCell::Kind::kNumber:
-          return Quoted(NumberText(cell.number, decimal_mark), separator);
-        case SheetCell::Kind::kEmpty:
-          break;
-      }
-      return "";
-    });
-  }
+  AppendCsvHeader(text, sheet.header, separator);
+  for (const std::vector<SheetCell>& row : sheet.rows) AppendCsvRow(text, row, separator);
   return text;
 }
 

@@ -6,13 +6,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/sheet.hpp"
 
 namespace taviro {
 
-// The file of a table: "classe.csv" and the students' table give "classe-eleves.csv".
-std::string CsvFileName(const std::string& file, const Sheet& sheet);
+// The file of a table by its file suffix: "classe.csv" and the students' table ("eleves")
+// give "classe-eleves.csv".
+std::string CsvFileName(const std::string& file, std::string_view suffix);
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The text as a cell shows it, never a formula: one that starts with "=", "+", "-",
@@ -20,9 +22,13 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // negative number stays a number.
 std::string NeutralisedText(const std::string& text);
 
-// The table's text: the byte-order mark when asked, the header, then the rows, each line
-// ended by CR LF; every text neutralised. A comma separator keeps the decimal point; any
-// other takes the decimal comma of French spreadsheets.
+// The line of a table's header, or of one of its rows, ended by CR LF and added to
+// `text`; every text neutralised. A comma separator keeps the decimal point; any other
+// takes the decimal comma of French spreadsheets.
+void AppendCsvHeader(std::string& text, const std::vector<std::string>& header, char separator);
+void AppendCsvRow(std::string& text, const std::vector<SheetCell>& row, char separator);
+
+// The table's text: the byte-order mark when asked, the header, then the rows.
 std::string CsvText(const Sheet& sheet, char separator, bool byte_order_mark);
 
 }  // namespace taviro

@@ -47,29 +47,47 @@ std::string Summary(const ExportRequest& request, const DisksRead& loaded, std::
          SampleSummary(request, loaded) + ".";
 }
 
+// The rows go to the file as they are made, in writes of about this size.
+constexpr std::size_t kCsvWriteBytes = 64 * 1024;
+
+// One table's CSV text into its temporary file, row by row.
+std::optional<std::string> WriteCsvFile(const ExportRequest& request, const SheetSource& sheet,
+                                        ReplacementFile& file) {
+  std::string pending(request.byte_order_mark ? kUtf8ByteOrderMark : "");
+  AppendCsvHeader(pending, sheet.header, request.separator);
+  std::optional<std::string> reason;
+  sheet.rows([&](const std::vector<SheetCell>& row) {
+    if (reason) return;
+    AppendCsvRow(pending, row, request.separator);
+    if (pending.size() < kCsvWriteBytes) return;
+    reason = file.Write(pending);
+    pending.clear();
+  });
+  if (!reason) reason = file.Write(pending);
+  return reason;
+}
+
 std::optional<std::string> WriteCsvFiles(const ExportRequest& request,
-                                         const std::vector<Sheet>& sheets) {
+                                         const std::vector<SheetSource>& sheets) {
   // Every file is written whole under its temporary name, and every target checked,
   // before any replaces its target.
   std::vector<std::unique_ptr<ReplacementFile>> files;
   std::vector<ReplacementFile*> set;
-  for (const Sheet& sheet : sheets) {
-    const std::string name = CsvFileName(request.file, sheet);
+  for (const SheetSource& sheet : sheets) {
+    const std::string name = CsvFileName(request.file, sheet.file_suffix);
     auto& file = files.emplace_back(std::make_unique<ReplacementFile>(name));
     set.push_back(file.get());
     if (auto reason = file->Create()) return Quoted(name) + " : " + *reason;
-    if (auto reason = file->Write(CsvText(sheet, request.separator, request.byte_order_mark))) {
-      return Quoted(name) + " : " + *reason;
-    }
+    if (auto reason = WriteCsvFile(request, sheet, *file)) return Quoted(name) + " : " + *reason;
   }
   return CommitTogether(set);
 }
 
-std::optional<std::string> WriteXlsxFile(const ExportRequest& request, const ExportBook& book) {
+std::optional<std::string> WriteXlsxFile(const ExportRequest& request, const StreamedBook& book) {
   ReplacementFile file(request.file);
   std::optional<std::string> reason = file.Create();
   // libxlsxwriter opens the file by its name.
-  if (!reason) reason = WriteWorkbookInModule(book, file.writer_path());
+  if (!reason) reason = WriteWorkbookInModule(book, file.writer_path(), file.folder());
   if (!reason) reason = file.Commit();
   if (reason) return Quoted(request.file) + " : " + *reason;
   return std::nullopt;
@@ -91,7 +109,7 @@ std::vector<std::string> ExportTargets(const ExportRequest& request) {
   if (request.format == ExportFormat::kXlsx) return {request.file};
   std::vector<std::string> targets;
   for (const Sheet& sheet : BuildExportSheets(StudentData{})) {
-    targets.push_back(CsvFileName(request.file, sheet));
+    targets.push_back(CsvFileName(request.file, sheet.file_suffix));
   }
   return targets;
 }
@@ -106,7 +124,8 @@ std::variant<std::string, ExportFailure> RunExport(
   if (auto* failure = std::get_if<std::string>(&read)) return ExportFailure{std::move(*failure)};
   const DisksRead& loaded = std::get<DisksRead>(read);
 
-  const ExportBook book = BuildExportBook(loaded.data, request.sample ? &*request.sample : nullptr);
+  const StreamedBook book =
+      StreamExportBook(loaded.data, request.sample ? &*request.sample : nullptr);
   const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, book)
                                                              : WriteCsvFiles(request, book.sheets);
   if (failure) return ExportFailure{*failure};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "codepage/cp850.hpp"
@@ -35,10 +37,10 @@ MaskedNumber PlanOfSession(std::size_t k) {
   return {plan * 10 + half, 1};
 }
 
-// sample: the sample built, when the export is of one; each student's row then says
-// whether he is in it.
-Sheet StudentsSheet(const StudentData& data, const Selection* sample) {
-  Sheet sheet{"Élèves", "eleves", {}, {}};
+// sample: who is in the sample, when the export is of one (InSample); each student's row
+// then says whether he is.
+SheetSource StudentsSheet(const StudentData& data, std::optional<Selection> sample) {
+  SheetSource sheet{"Élèves", "eleves", {}, {}};
   sheet.header = {"Nom",           "Prénom",          "Sexe", "Année de naissance",
                   "CSP",           "Niveau scolaire", "Plan", "Demi-plan",
                   "Dernière série"};
@@ -47,79 +49,89 @@ Sheet StudentsSheet(const StudentData& data, const Selection* sample) {
   // Where each student was read from: two students of the same name are told apart.
   sheet.header.push_back("Disque");
   sheet.header.push_back("Fichier");
-  if (sample != nullptr) sheet.header.push_back("Échantillon");
+  if (sample) sheet.header.push_back("Échantillon");
 
-  for (const Student& s : data.students) {
-    std::vector<SheetCell>& row = sheet.rows.emplace_back();
-    AddName(row, s);
-    row.push_back(SheetCell::Text(Utf8(std::string(1, s.sex))));
-    row.push_back(SheetCell::Whole(1900 + s.birth_year));
-    row.push_back(SheetCell::Whole(s.csp));
-    row.push_back(SheetCell::Whole(s.school_level));
-    row.push_back(SheetCell::Whole(s.plan + 1));  // counted from 0, shown from 1
-    row.push_back(SheetCell::Whole(s.half_plan));
-    const std::optional<char> last = LastSeriesLetter(s);
-    row.push_back(SheetCell::Text(last ? std::string(1, *last) : std::string("aucune")));
-    for (const SeriesEntry& entry : kSeriesCatalogue) {
-      row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
+  sheet.rows = [&data, sample](const RowSink& take) {
+    std::vector<SheetCell> row;
+    for (const Student& s : data.students) {
+      row.clear();
+      AddName(row, s);
+      row.push_back(SheetCell::Text(Utf8(std::string(1, s.sex))));
+      row.push_back(SheetCell::Whole(1900 + s.birth_year));
+      row.push_back(SheetCell::Whole(s.csp));
+      row.push_back(SheetCell::Whole(s.school_level));
+      row.push_back(SheetCell::Whole(s.plan + 1));  // counted from 0, shown from 1
+      row.push_back(SheetCell::Whole(s.half_plan));
+      const std::optional<char> last = LastSeriesLetter(s);
+      row.push_back(SheetCell::Text(last ? std::string(1, *last) : std::string("aucune")));
+      for (const SeriesEntry& entry : kSeriesCatalogue) {
+        row.push_back(SheetCell::Whole(static_cast<long long>(s.Sessions(entry.series))));
+      }
+      row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
+      row.push_back(SheetCell::Text(s.source.disk));
+      row.push_back(SheetCell::Text(s.source.file));
+      if (sample) row.push_back(SheetCell::Text(std::string(InSample(*sample, s) ? kYes : kNo)));
+      take(row);
     }
-    row.push_back(SheetCell::Text(std::string(s.spelling_tolerance ? kYes : kNo)));
-    row.push_back(SheetCell::Text(s.source.disk));
-    row.push_back(SheetCell::Text(s.source.file));
-    if (sample != nullptr) {
-      row.push_back(SheetCell::Text(std::string(InSample(*sample, s) ? kYes : kNo)));
-    }
-  }
+  };
   return sheet;
 }
 
 // One row per student and session: the session's fields as the chosen individual's
 // column of the table shows them.
-Sheet SeriesSheet(const StudentData& data, const SeriesEntry& entry) {
+SheetSource SeriesSheet(const StudentData& data, const SeriesEntry& entry) {
   const std::string letter(1, SeriesLetter(entry.series));
-  Sheet sheet{letter, letter, {"Nom", "Prénom", "Séance"}, {}};
+  SheetSource sheet{letter, letter, {"Nom", "Prénom", "Séance"}, {}};
   const bool half_plans = entry.limit == SessionLimit::kHalfPlans;
   if (half_plans) sheet.header.push_back("Plan");
   for (const Field& field : entry.fields) sheet.header.emplace_back(field.name);
 
-  for (const Student& s : data.students) {
-    for (std::size_t k = 0; k < s.Sessions(entry.series); ++k) {
-      std::vector<SheetCell>& row = sheet.rows.emplace_back();
-      AddName(row, s);
-      row.push_back(SheetCell::Whole(static_cast<long long>(k + 1)));
-      if (half_plans) row.push_back(SheetCell::Number(PlanOfSession(k)));
-      for (const Field& field : entry.fields) {
-        row.push_back(SheetCell::Number(
-            RoundForMask(field.value(s, k) * field.shown_factor, field.individual_mask)));
+  sheet.rows = [&data, &entry, half_plans](const RowSink& take) {
+    std::vector<SheetCell> row;
+    for (const Student& s : data.students) {
+      for (std::size_t k = 0; k < s.Sessions(entry.series); ++k) {
+        row.clear();
+        AddName(row, s);
+        row.push_back(SheetCell::Whole(static_cast<long long>(k + 1)));
+        if (half_plans) row.push_back(SheetCell::Number(PlanOfSession(k)));
+        for (const Field& field : entry.fields) {
+          row.push_back(SheetCell::Number(
+              RoundForMask(field.value(s, k) * field.shown_factor, field.individual_mask)));
+        }
+        take(row);
       }
     }
-  }
+  };
   return sheet;
 }
 
 // The students who have done series C: their total of errors, the count of each
 // category and its share, rounded as the error page rounds it.
-Sheet ErrorsSheet(const StudentData& data) {
-  Sheet sheet{"Erreurs C", "erreurs-C", {"Nom", "Prénom", "Nombre total d'erreurs"}, {}};
+SheetSource ErrorsSheet(const StudentData& data) {
+  SheetSource sheet{"Erreurs C", "erreurs-C", {"Nom", "Prénom", "Nombre total d'erreurs"}, {}};
   for (const ErrorCategory& category : kErrorCategories) sheet.header.emplace_back(category.name);
   for (const ErrorCategory& category : kErrorCategories) {
     sheet.header.push_back("% " + std::string(category.name));
   }
-  for (const Student& s : data.students) {
-    if (!s.results_c) continue;
-    const SeriesCBlock& block = *s.results_c;
-    const unsigned long total = ErrorTotal(block);
-    std::vector<SheetCell>& row = sheet.rows.emplace_back();
-    AddName(row, s);
-    row.push_back(SheetCell::Whole(static_cast<long long>(total)));
-    for (const ErrorCategory& category : kErrorCategories) {
-      row.push_back(SheetCell::Whole(block.*category.count));
+  sheet.rows = [&data](const RowSink& take) {
+    std::vector<SheetCell> row;
+    for (const Student& s : data.students) {
+      if (!s.results_c) continue;
+      const SeriesCBlock& block = *s.results_c;
+      const unsigned long total = ErrorTotal(block);
+      row.clear();
+      AddName(row, s);
+      row.push_back(SheetCell::Whole(static_cast<long long>(total)));
+      for (const ErrorCategory& category : kErrorCategories) {
+        row.push_back(SheetCell::Whole(block.*category.count));
+      }
+      for (const ErrorCategory& category : kErrorCategories) {
+        row.push_back(
+            SheetCell::Number(RoundForMask(ErrorShare(block.*category.count, total), "###")));
+      }
+      take(row);
     }
-    for (const ErrorCategory& category : kErrorCategories) {
-      row.push_back(
-          SheetCell::Number(RoundForMask(ErrorShare(block.*category.count, total), "###")));
-    }
-  }
+  };
   return sheet;
 }
 
@@ -229,6 +241,15 @@ SheetChart MeansChart(const SeriesEntry& entry, const std::vector<MeansBlock>& b
   return chart;
 }
 
+// A table whose rows are kept, handed on as they stand.
+SheetSource KeptRows(Sheet sheet) {
+  auto rows = std::make_shared<const std::vector<std::vector<SheetCell>>>(std::move(sheet.rows));
+  return {std::move(sheet.name), std::move(sheet.file_suffix), std::move(sheet.header),
+          [rows](const RowSink& take) {
+            for (const std::vector<SheetCell>& row : *rows) take(row);
+          }};
+}
+
 }  // namespace
 
 Selection SampleOfEveryone() {
@@ -244,24 +265,45 @@ Selection SampleOfEveryone() {
   return selection;
 }
 
-ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
+StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) {
   // The sample as the tables show it: no chosen individual.
   Selection built = sample != nullptr ? *sample : SampleOfEveryone();
   built.chosen_individual.reset();
   BuildSample(built, data);
-  ExportBook book;
-  std::vector<Sheet>& sheets = book.sheets;
-  sheets.push_back(StudentsSheet(data, sample != nullptr ? &built : nullptr));
+  // Élèves asks only the criteria, the filter and the count: not the names the built
+  // sample holds, one a student, which would stay for the whole writing.
+  std::optional<Selection> membership;
+  if (sample != nullptr) {
+    membership = *sample;
+    membership->chosen_individual.reset();
+    membership->sample_count = built.sample_count;
+  }
+  StreamedBook book;
+  std::vector<SheetSource>& sheets = book.sheets;
+  sheets.push_back(StudentsSheet(data, std::move(membership)));
   for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
   sheets.push_back(ErrorsSheet(data));
+  // The means are a few rows a session, worked out now and kept: the charts draw them.
   std::vector<MeansBlock> blocks;
-  sheets.push_back(MeansSheet(built, blocks));
+  const Sheet means = MeansSheet(built, blocks);
 
   book.charts_sheet = "Graphiques";
-  book.charted = sheets.back().name;
+  book.charted = means.name;
   const std::vector<std::string_view> names = MeasureNames();
   for (const SeriesEntry& entry : kSeriesCatalogue) {
-    book.charts.push_back(MeansChart(entry, blocks, names, sheets.back()));
+    book.charts.push_back(MeansChart(entry, blocks, names, means));
+  }
+  sheets.push_back(KeptRows(means));
+  return book;
+}
+
+ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
+  const StreamedBook streamed = StreamExportBook(data, sample);
+  ExportBook book{{}, streamed.charts_sheet, streamed.charted, streamed.charts};
+  for (const SheetSource& source : streamed.sheets) {
+    Sheet& sheet =
+        book.sheets.emplace_back(Sheet{source.name, source.file_suffix, source.header, {}});
+    source.rows([&](const std::vector<SheetCell>& row) { sheet.rows.push_back(row); });
   }
   return book;
 }

@@ -1,7 +1,11 @@
 // A table of the export: a sheet of the workbook, or one CSV file. Its texts are UTF-8
-// and its numbers keep the decimals they are shown with.
+// and its numbers keep the decimals they are shown with. The export writes each row as it
+// is made (SheetSource), so that the tables never stand whole in memory beside the
+// students they come from; a Sheet keeps every row, for a table small enough or to be
+// looked at whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,19 @@ struct Sheet {
   std::vector<std::vector<SheetCell>> rows;  // each as long as the header
 };
 
+// Takes the rows of a table one at a time, in order; a row lasts only for the call.
+using RowSink = std::function<void(const std::vector<SheetCell>& row)>;
+
+// A table whose rows are made as they are written: `rows` makes every row in order and
+// hands each to the sink, keeping none. It reads what it was made from (the students)
+// each time it is called: that must outlive it.
+struct SheetSource {
+  std::string name;
+  std::string file_suffix;
+  std::vector<std::string> header;
+  std::function<void(const RowSink& take)> rows;  // each as long as the header
+};
+
 // Rows of one column of a sheet, counted as Sheet::rows (0: the row under the header).
 struct SheetRange {
   std::size_t column = 0;
@@ -48,12 +65,17 @@ struct SheetChart {
 };
 
 // What the workbook holds: the sheets, then a sheet of charts over one of them. The CSV
-// files take the sheets only.
-struct ExportBook {
-  std::vector<Sheet> sheets;
+// files take the sheets only. Its tables are Sheets or SheetSources.
+template <class Table>
+struct Book {
+  std::vector<Table> sheets;
   std::string charts_sheet;  // the name of the sheet of charts
   std::string charted;       // the name of the sheet whose cells they draw
   std::vector<SheetChart> charts;
 };
+// Every row kept.
+using ExportBook = Book<Sheet>;
+// Every row made as it is written: what the export writes.
+using StreamedBook = Book<SheetSource>;
 
 }  // namespace taviro

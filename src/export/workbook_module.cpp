@@ -10,11 +10,12 @@ std::optional<std::string> LoadWorkbookModule() {
   return std::nullopt;
 }
 
-std::optional<std::string> WriteWorkbookInModule(const ExportBook& book, const std::string& path) {
+std::optional<std::string> WriteWorkbookInModule(const StreamedBook& book, const std::string& path,
+                                                 const std::string& scratch_folder) {
   std::string reason;
   auto* entry = ModuleFunction<WorkbookEntry>(kWorkbookModule, kWorkbookEntry, reason);
   if (entry == nullptr) return reason;
-  if (entry(&book, &path, &reason)) return std::nullopt;
+  if (entry(&book, &path, &scratch_folder, &reason)) return std::nullopt;
   return reason;
 }
 

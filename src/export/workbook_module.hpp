@@ -15,7 +15,8 @@ inline constexpr char kWorkbookModule[] = "taviro-xlsx.so";
 
 // The module's entry point (a C name, so that it can be looked up): true when written,
 // else the French reason in `reason`.
-using WorkbookEntry = bool(const ExportBook* book, const std::string* path, std::string* reason);
+using WorkbookEntry = bool(const StreamedBook* book, const std::string* path,
+                           const std::string* scratch_folder, std::string* reason);
 inline constexpr char kWorkbookEntry[] = "taviro_write_workbook";
 
 // Loads the module now (it then stays loaded): the French reason when it is missing or
@@ -23,6 +24,7 @@ inline constexpr char kWorkbookEntry[] = "taviro_write_workbook";
 std::optional<std::string> LoadWorkbookModule();
 
 // WriteWorkbook, in the module.
-std::optional<std::string> WriteWorkbookInModule(const ExportBook& book, const std::string& path);
+std::optional<std::string> WriteWorkbookInModule(const StreamedBook& book, const std::string& path,
+                                                 const std::string& scratch_folder);
 
 }  // namespace taviro

@@ -46,7 +46,8 @@ std::size_t ShownLength(const SheetCell& cell) {
 
 class Workbook {
  public:
-  explicit Workbook(const std::string& path) : book_(workbook_new(path.c_str())) {
+  Workbook(const std::string& path, const std::string& scratch_folder)
+      : book_(New(path, scratch_folder)) {
     if (book_ == nullptr) return;
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
@@ -65,7 +66,9 @@ class Workbook {
 
   bool ok() const { return book_ != nullptr; }
 
-  bool AddSheet(const Sheet& sheet) {
+  // Writes the rows as they come, in order: the library keeps only the last one. The
+  // widths and the filter, which depend on every row, are set after them.
+  bool AddSheet(const SheetSource& sheet) {
     lxw_worksheet* page = workbook_add_worksheet(book_, sheet.name.c_str());
     if (page == nullptr) return false;
     std::vector<std::size_t> longest(sheet.header.size(), 0);
@@ -74,7 +77,7 @@ class Workbook {
       longest[c] = Utf8Length(sheet.header[c]);
     }
     lxw_row_t r = 1;
-    for (const std::vector<SheetCell>& row : sheet.rows) {
+    sheet.rows([&](const std::vector<SheetCell>& row) {
       for (std::size_t c = 0; c < row.size() && c < longest.size(); ++c) {
         const SheetCell& cell = row[c];
         if (cell.kind == SheetCell::Kind::kText) {
@@ -86,7 +89,7 @@ class Workbook {
         longest[c] = std::max(longest[c], ShownLength(cell));
       }
       ++r;
-    }
+    });
     for (std::size_t c = 0; c < longest.size(); ++c) {
       worksheet_set_column(page, Column(c), Column(c), ColumnWidthFor(longest[c]), nullptr);
     }
@@ -96,7 +99,7 @@ class Workbook {
   }
 
   // The sheet of charts, over the cells of the sheet `charted` (already added).
-  bool AddCharts(const ExportBook& book) {
+  bool AddCharts(const StreamedBook& book) {
     lxw_worksheet* page = workbook_add_worksheet(book_, book.charts_sheet.c_str());
     if (page == nullptr) return false;
     const std::string heading =
@@ -138,6 +141,12 @@ class Workbook {
   }
 
  private:
+  static lxw_workbook* New(const std::string& path, const std::string& scratch_folder) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratch_folder.c_str());
+    return workbook_new_opt(path.c_str(), &options);
+  }
   static lxw_col_t Column(std::size_t c) { return static_cast<lxw_col_t>(c); }
   // The sheet's rows under its header row.
   static lxw_row_t Row(std::size_t r) { return static_cast<lxw_row_t>(r + 1); }
@@ -176,11 +185,12 @@ double ColumnWidthFor(std::size_t longest_text) {
   return std::min(static_cast<double>(longest_text) + kMargin, kWidest);
 }
 
-std::optional<std::string> WriteWorkbook(const ExportBook& export_book, const std::string& path) {
+std::optional<std::string> WriteWorkbook(const StreamedBook& export_book, const std::string& path,
+                                         const std::string& scratch_folder) {
   const SilencedStderr quiet;  // the library's own messages are English and many
-  Workbook book(path);
+  Workbook book(path, scratch_folder);
   if (!book.ok()) return "le classeur n'a pas pu être préparé";
-  for (const Sheet& sheet : export_book.sheets) {
+  for (const SheetSource& sheet : export_book.sheets) {
     if (!book.AddSheet(sheet)) return "la feuille « " + sheet.name + " » n'a pas pu être ajoutée";
   }
   if (!book.AddCharts(export_book)) {

@@ -10,8 +10,9 @@
 #include "export/xlsx_writer.hpp"
 
 extern "C" __attribute__((visibility("default"))) bool taviro_write_workbook(
-    const taviro::ExportBook* book, const std::string* path, std::string* reason) {
-  std::optional<std::string> failed = taviro::WriteWorkbook(*book, *path);
+    const taviro::StreamedBook* book, const std::string* path, const std::string* scratch_folder,
+    std::string* reason) {
+  std::optional<std::string> failed = taviro::WriteWorkbook(*book, *path, *scratch_folder);
   if (!failed) return true;
   *reason = std::move(*failed);
   return false;

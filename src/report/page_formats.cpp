@@ -17,7 +17,8 @@ std::unique_ptr<PrinterPort> PdfPort(const std::string& target, PrinterDevice* c
 const PageFormat kPageFormats[] = {
     {"raw", "les octets de l'imprimante, tels quels", RawPageBytes},
     {"text", "les pages en texte UTF-8, un saut de page entre les feuilles", TextPageBytes},
-    {"pdf", "un document A4, deux pages d'écran par feuille", nullptr, PdfPort, LoadPdfModule},
+    {"pdf", "un document A4, deux pages d'écran par feuille", nullptr, PdfPort, LoadPdfModule,
+     PdfFileRefusalInModule},
 };
 
 // The width the words take in --help, their blank included.

@@ -29,6 +29,9 @@ struct PageFormat {
   // The module the format's writer is in, loaded at start: the French reason when it is
   // missing or broken.
   std::optional<std::string> (*load_module)() = nullptr;
+  // With the module loaded: why the file the pages go to, there before the program
+  // starts, cannot keep its pages before them (a file of another kind), or none.
+  std::optional<std::string> (*file_refusal)(const std::string& target) = nullptr;
 };
 
 // Every format; the first is the default.

@@ -68,7 +68,7 @@ std::string PartFilePath(std::string_view file_with_mark, std::string_view part_
 PartFilesPrinter::PartFilesPrinter(Destination destination)
     : destination_(std::move(destination)) {}
 
-std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile() {
+std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile(PrinterWait& wait) {
   if (current_ != nullptr) return current_;
   auto found = files_.find(path_);
   if (found == files_.end()) {
@@ -86,11 +86,17 @@ std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile() 
   }
   taken_.insert(UpperCp850(name_));
   current_ = &found->second;
+  // The file's printer starts its report and part as the destination's did.
+  current_->port->NameReport(Naming::kReport, report_name_);
+  current_->port->BeginPart(part_, wait);
+  for (const std::string& section : std::exchange(sections_, {})) {
+    current_->port->NameReport(Naming::kSection, section);
+  }
   return current_;
 }
 
 PrintResult PartFilesPrinter::Print(const PrintedPage& page, PrinterWait& wait) {
-  auto file = PartFile();
+  auto file = PartFile(wait);
   if (auto* cause = std::get_if<std::string>(&file)) {
     PrintResult refused;
     refused.delivered = page.delivered;
@@ -113,15 +119,28 @@ std::string PartFilesPrinter::EndPart(PrinterWait& wait) {
   return ended->port->EndReport(wait);
 }
 
+void PartFilesPrinter::NameReport(Naming naming, const std::string& name) {
+  if (naming == Naming::kReport) {
+    report_name_ = name;
+  } else if (current_ != nullptr) {
+    current_->port->NameReport(naming, name);
+  } else {
+    sections_.push_back(name);
+  }
+}
+
 std::string PartFilesPrinter::EndReport(PrinterWait& wait) {
   std::string cause = EndPart(wait);
   taken_.clear();
+  sections_.clear();
   return cause;
 }
 
 PartStart PartFilesPrinter::BeginPart(const PartInfo& part, PrinterWait& wait) {
   PartStart start;
   start.cause = EndPart(wait);
+  part_ = part;
+  sections_.clear();
   // The first free name of this report: the part's, then with -2, -3... It is taken at
   // the part's first page: a part that prints nothing leaves it free.
   const std::string name = PartNameCp850(part);

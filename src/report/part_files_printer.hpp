@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/processes/printer_device.hpp"
 #include "report/destination.hpp"
@@ -44,6 +45,9 @@ class PartFilesPrinter : public PrinterPort {
 
   PrintResult Print(const PrintedPage& page, PrinterWait& wait) override;
   void ClearError() override;
+  // Each file's printer gets the names and the part as its own printer would: a PDF
+  // titles, bookmarks and footers its pages with them.
+  void NameReport(Naming naming, const std::string& name) override;
   std::string EndReport(PrinterWait& wait) override;
   PartStart BeginPart(const PartInfo& part, PrinterWait& wait) override;
 
@@ -59,7 +63,7 @@ class PartFilesPrinter : public PrinterPort {
     bool eject_toggle = true;
   };
   // The file of the part under way, made at its first page; or why it cannot be.
-  std::variant<File*, std::string> PartFile();
+  std::variant<File*, std::string> PartFile(PrinterWait& wait);
   // Ends the part under way: its file is closed, or its document written.
   std::string EndPart(PrinterWait& wait);
 
@@ -69,6 +73,9 @@ class PartFilesPrinter : public PrinterPort {
   File* current_ = nullptr;
   std::map<std::string, File> files_;  // by path
   std::set<std::string> taken_;        // the parts' names in this report, in capitals
+  PartInfo part_;                      // the part under way
+  std::string report_name_;            // the report's name, as the menus name it
+  std::vector<std::string> sections_;  // named before the part's first page
 };
 
 }  // namespace taviro

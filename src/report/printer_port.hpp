@@ -78,6 +78,11 @@ class PrinterPort {
   virtual PrintResult Print(const PrintedPage& page, PrinterWait& wait) = 0;
   // Forgets an error the printer reported outside a page.
   virtual void ClearError() = 0;
+  // What prints next, as the menus name it (UTF-8): a report (a menu command, or the
+  // automatic run as a whole) or, within the automatic run, one of a part's reports (a
+  // table, a chart, the card). A destination of documents titles and bookmarks with it.
+  enum class Naming { kReport, kSection };
+  virtual void NameReport(Naming /*naming*/, const std::string& /*name*/) {}
   // The end of a report (what one menu command prints; the whole automatic run is one):
   // a destination that takes whole documents writes them here. The French reason when
   // that failed, else empty.

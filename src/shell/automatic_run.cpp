@@ -74,6 +74,11 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count,
   return any;
 }
 
+// One of a student's reports, named for the printer (a document's bookmarks).
+void NameSection(App& app, const std::string& name) {
+  app.printer_port.NameReport(PrinterPort::Naming::kSection, name);
+}
+
 bool StopRequested(App& app) {
   return app.automatic_run.StopRequested(app.ui);
 }
@@ -98,6 +103,7 @@ bool RunStudents(App& app) {
     if (StopRequested(app)) return false;
     MakeRunIndividual(app.selection, app.data, k);
     if (app.automatic.tables[ChoiceOf(std::nullopt)]) {
+      NameSection(app, "Fiche");
       StudentCard(app);
       if (StopRequested(app)) return false;
     }
@@ -153,11 +159,14 @@ void ChooseHistograms(App& app) {
 void RunSeriesReports(App& app, Series series) {
   const AutomaticChoices& chosen = app.automatic;
   if (chosen.tables[ChoiceOf(series)]) {
+    NameSection(app, std::string("Tableau série ") + SeriesLetter(series));
     ShowTable(app, series);
     if (StopRequested(app)) return;
   }
   for (int number = 1; number <= kMeasureCount; ++number) {
     if (MeasureOf(number).series == series && chosen.histograms[static_cast<std::size_t>(number)]) {
+      NameSection(app, std::string("Histogramme série ") + SeriesLetter(series) + " : " +
+                           std::string(MeasureOf(number).title));
       ChartMeasure(app, number);
     }
   }
@@ -188,6 +197,7 @@ void RunAutomatically(App& app) {
   BlankRow(ui, 1, Colour::kText);
   BlankRow(ui, 25, Colour::kText);
 
+  app.printer_port.NameReport(PrinterPort::Naming::kReport, "TAVIRO : traitement automatique");
   BeginReportPart(app, {PartKind::kDescription, {}});
   SampleDescription(app);
   if (!StopRequested(app)) RunStudents(app);

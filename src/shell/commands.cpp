@@ -132,6 +132,28 @@ ItemText SplitItemText(std::string_view marked) {
           marked.substr(close + 1)};
 }
 
+std::string CommandPath(const Command& command) {
+  const std::span<const Command> table = CommandTable();
+  const auto trimmed = [](const Command& item) {
+    const std::string plain = SplitItemText(item.text).Plain();
+    const std::size_t first = plain.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+  };
+  std::string path = trimmed(command);
+  // Each submenu's items follow the item that opens it: the nearest earlier item of a
+  // lower depth is the parent.
+  int depth = command.depth;
+  for (const Command* item = &command; item != table.data() && depth > 0;) {
+    --item;
+    if (item->depth < depth) {
+      path = trimmed(*item) + " > " + path;
+      depth = item->depth;
+    }
+  }
+  return path;
+}
+
 void BuildMainMenu(Menu& menu) {
   menu.OpenLevel(2, 1, kHelpRow, Orientation::kHorizontal, std::nullopt);
   const std::span<const Command> table = CommandTable();

@@ -59,6 +59,10 @@ struct ItemText {
 };
 ItemText SplitItemText(std::string_view marked);
 
+// A command as the menus name it, from the menu bar down, its items' texts without
+// their blanks: "Résultats > Série A".
+std::string CommandPath(const Command& command);
+
 // Builds the main menu from the table.
 void BuildMainMenu(Menu& menu);
 

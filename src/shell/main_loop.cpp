@@ -97,6 +97,9 @@ void MainLoop(App& app) {
       if (staging == Staging::kFullScreen) TakeOffMainWindow(app);
       BlankRow(ui, 25, Colour::kText);
       ui.frame = kMenuFrame;
+      if (command != nullptr) {
+        app.printer_port.NameReport(PrinterPort::Naming::kReport, CommandPath(*command));
+      }
       BeginReportPart(app, MenuReportPart(app));
       Dispatch(app, code);
       EndReport(app);

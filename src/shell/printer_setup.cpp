@@ -11,6 +11,11 @@ std::optional<std::string> LoadPrinterModule(const Destination& destination) {
   return destination.format->load_module();
 }
 
+std::optional<std::string> PrinterFileRefusal(const Destination& destination) {
+  if (destination.command || destination.format->file_refusal == nullptr) return std::nullopt;
+  return destination.format->file_refusal(destination.target);
+}
+
 Printer MakePrinter(const Destination& destination) {
   const PageFormat& format = *destination.format;
   Printer printer;

@@ -27,6 +27,10 @@ struct Printer {
 // loaded: the French reason when it is missing or broken.
 std::optional<std::string> LoadPrinterModule(const Destination& destination);
 
+// With its module loaded: why the destination's file, there already, cannot keep its
+// pages before those printed now (a pdf: file that is no PDF), in French, or none.
+std::optional<std::string> PrinterFileRefusal(const Destination& destination);
+
 // The printer of the destination (checked already when the command line was read), with
 // the printer signals ignored until it goes.
 Printer MakePrinter(const Destination& destination);

@@ -51,6 +51,9 @@ class RunProgress : public PrinterPort {
     return result;
   }
   void ClearError() override { port_.ClearError(); }
+  void NameReport(Naming naming, const std::string& name) override {
+    port_.NameReport(naming, name);
+  }
   std::string EndReport(PrinterWait& wait) override { return port_.EndReport(wait); }
   PartStart BeginPart(const PartInfo& part, PrinterWait& wait) override {
     if (part.kind == PartKind::kStudent) {

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/system/build_settings.hpp"
 #include "codepage/cp850.hpp"
 #include "disk_writer.hpp"
 #include "export/csv_writer.hpp"
@@ -22,6 +21,8 @@
 #include "models/catalogue.hpp"
 #include "models/sample.hpp"
 #include "platform/processes/child_process.hpp"
+#include "platform/system/build_settings.hpp"
+#include "support/full_student.hpp"
 #include "support/temp_dir.hpp"
 #include "support/xlsx_reader.hpp"
 
@@ -381,6 +382,56 @@ TEST_F(ExportTest, CsvFilesWithBothSeparators) {
                 "% même début;% même milieu;% même fin;% sans ressemblance\r\n"
                 "Lefèvre;Hélène;8;3;1;0;0;4;38;13;0;0;50\r\n"
                 "Martin;\"Paul, dit \"\"P\"\"\";7;0;0;0;0;7;0;0;0;0;100\r\n");
+}
+
+// Eight full disks: every file far longer than one write, every sheet many rows. The
+// files written row by row are the whole tables' text, the workbook their cells.
+TEST_F(ExportTest, ManyStudentsAreWrittenRowByRowAsTheWholeTables) {
+  std::vector<std::unique_ptr<Disk>> disks;
+  StudentData data;
+  LoadedFiles loaded;
+  for (int n = 0; n < 8; ++n) {
+    disk::Disk d;
+    for (int i = 1; i <= 40; ++i) d.students.push_back(testing::FullStudent(i, n * 40 + i, 13));
+    disks.push_back(std::move(DisksOf(d, "plein-" + std::to_string(n)).front()));
+    ASSERT_FALSE(disks.back()->Open());
+    PassOverDisk(data, *disks.back(), loaded);
+    disks.back()->Close();
+  }
+  ASSERT_EQ(data.count(), 320u);
+  const std::vector<Sheet> sheets = BuildExportSheets(data);
+
+  const ExportRequest csv{out.File("classe.csv"), ExportFormat::kCsv, ';'};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(csv, disks)));
+  for (const Sheet& sheet : sheets) {
+    const std::string text = ReadAll(CsvFileName(csv.file, sheet.file_suffix));
+    EXPECT_EQ(text, CsvText(sheet, ';', true)) << sheet.name;
+    if (sheet.name == "A") {
+      EXPECT_GT(text.size(), 4u << 16);  // several writes
+    }
+  }
+
+  const ExportRequest book{out.File("classe.xlsx"), ExportFormat::kXlsx, ','};
+  ASSERT_TRUE(std::holds_alternative<std::string>(RunExport(book, disks)));
+  const std::vector<ReadSheet> read = testing::ReadWorkbook(book.file);
+  ASSERT_EQ(read.size(), sheets.size() + 1);
+  for (std::size_t s = 0; s < sheets.size(); ++s) {
+    const Sheet& sheet = sheets[s];
+    ASSERT_EQ(read[s].rows.size(), sheet.rows.size() + 1) << sheet.name;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+      const auto& got = read[s].rows[r + 1];
+      for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+        const SheetCell& cell = sheet.rows[r][c];
+        const std::optional<ReadCell> want =
+            cell.kind == SheetCell::Kind::kText     ? std::optional(Txt(cell.text))
+            : cell.kind == SheetCell::Kind::kNumber ? std::optional(Num(cell.number.Value()))
+                                                    : std::nullopt;
+        const auto g = c < got.size() ? got[c] : std::nullopt;
+        ASSERT_TRUE(Same(want, g)) << sheet.name << " row " << r + 2 << " column " << c + 1
+                                   << ": expected " << Show(want) << ", got " << Show(g);
+      }
+    }
+  }
 }
 
 // Every text of one element's content between `open` and `close`, in order.

@@ -1,6 +1,7 @@
 // The command line of the real program: what it prints and its exit status, before any
 // screen opens.
 #include "shell/command_line.hpp"
+#include "platform/documents/pdf_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "disk_writer.hpp"
+#include "platform/documents/pdf_writer.hpp"
 #include "support/disk_image.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -207,6 +209,31 @@ TEST_F(CommandLineTest, ABlockDeviceIsNeverAPrinter) {
               "taviro : « " + destination + " » : destination inutilisable : " + reason + kTryHelp);
   }
   EXPECT_EQ(ReadAll(device.path()), before);
+}
+
+// A pdf: file there at start keeps its pages: one that is no PDF is a usage error and
+// stays as it was; a PDF, or an empty file, goes on to the terminal check.
+TEST_F(CommandLineTest, APdfFileThatIsNoPdfIsRefusedAtStartUntouched) {
+  std::string pdf;
+  ASSERT_TRUE(RenderPdf({{ScreenCells{}}}, pdf).ok);
+  struct Case {
+    std::string bytes;
+    int status;
+  };
+  for (const Case& c : {Case{"des notes\n", 2}, Case{pdf.substr(0, pdf.size() / 2), 2},
+                        Case{pdf, 1}, Case{"", 1}}) {
+    const std::string path = dir.File("notes.pdf");
+    dir.Write("notes.pdf", c.bytes);
+    const Outcome run = RunTaviro(runs, {"--printer=pdf:" + path});
+    EXPECT_EQ(run.status, c.status) << c.bytes.size();
+    EXPECT_EQ(run.err, c.status == 1 ? kNoTerminal
+                                     : "taviro : « " + path +
+                                           " » : destination inutilisable : n'est pas un "
+                                           "document PDF que TAVIRO sait lire, ses pages "
+                                           "seraient perdues" +
+                                           kTryHelp);
+    EXPECT_EQ(ReadAll(path), c.bytes);
+  }
 }
 
 // What the checks let through reaches the terminal check: a printer port or /dev/null for

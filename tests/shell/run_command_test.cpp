@@ -13,6 +13,7 @@
 #include "codepage/cp850.hpp"
 #include "disk_writer.hpp"
 #include "support/full_student.hpp"
+#include "support/pdf_document.hpp"
 #include "support/pty_program.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -115,6 +116,54 @@ TEST_F(RunCommandTest, AFilePerStudentOfTheSampleAndOneForTheDescription) {
   const std::string description = text("echantillon.pdf").out;
   EXPECT_NE(description.find("Echantillon étudié"), std::string::npos) << description;
   EXPECT_EQ(description.find("Fiche d'inscription"), std::string::npos) << description;
+}
+
+// Two runs into one PDF: the second's pages after the first's, kept in order; each run a
+// report with its bookmark, a bookmark per student under it (his reports under his) and
+// the description's; each student's pages on sheets of their own, whose footers name him.
+TEST_F(RunCommandTest, TwoRunsIntoOnePdfKeepTheFirstAndGiveEachStudentHisSheets) {
+  const std::string pdf = out.File("classe.pdf");
+  for (int round = 0; round < 2; ++round) {
+    const ProgramRun run = Run({"--run", "--cards", "--tables=A", "--printer=pdf:" + pdf, disk});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const testing::PdfDocumentView view = testing::ReadPdfDocument(pdf);
+  ASSERT_TRUE(view.read);
+  // A run: each student's card and table on one sheet (no sample: no description).
+  ASSERT_EQ(view.pages, 10);
+  const std::vector<std::string> students = {"Dupont Jean", "Dupont Jean", "O/Neil Anne Marie",
+                                             "Lefèvre Zo?é", "Martin Paul"};
+  std::vector<std::string> expected;
+  for (int round = 0; round < 2; ++round) {
+    const int first = 1 + 5 * round;
+    expected.push_back("TAVIRO : traitement automatique @" + std::to_string(first));
+    for (std::size_t k = 0; k < students.size(); ++k) {
+      const std::string sheet = std::to_string(first + static_cast<int>(k));
+      expected.push_back("  " + students[k] + " @" + sheet);
+      expected.push_back("    Fiche @" + sheet);
+      expected.push_back("    Tableau série A @" + sheet);
+    }
+  }
+  EXPECT_EQ(view.bookmarks, expected);
+  if (RunCommand({"pdftotext", "-v"}).status == -1) GTEST_SKIP() << "poppler-utils";
+  for (int sheet = 1; sheet <= 10; ++sheet) {
+    SCOPED_TRACE(sheet);
+    const std::string number = std::to_string(sheet);
+    const std::string text =
+        RunCommand({"pdftotext", "-layout", "-f", number, "-l", number, pdf, "-"}).out;
+    const int in_run = (sheet - 1) % 5;
+    EXPECT_NE(text.find("page " + std::to_string(in_run + 1) + " / 5"), std::string::npos) << text;
+    // The student's name in the footer, his own on his card.
+    const std::string& student = students[static_cast<std::size_t>(in_run)];
+    EXPECT_NE(text.find(student.substr(0, student.find(' '))), std::string::npos) << text;
+    // One student's card: the second run's pages as the first's.
+    int cards = 0;
+    for (std::size_t at = 0; (at = text.find("Fiche d'inscription", at)) != std::string::npos;
+         ++at) {
+      ++cards;
+    }
+    EXPECT_EQ(cards, 1) << text;
+  }
 }
 
 TEST_F(RunCommandTest, NothingToPrintIsNoFailure) {

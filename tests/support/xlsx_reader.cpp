@@ -73,7 +73,7 @@ std::vector<Element> Elements(std::string_view xml, std::string_view name) {
   return found;
 }
 
-// The text of <t> pieces in a shared string.
+// The text of <t> pieces in a shared string or a cell's own.
 std::string SharedText(std::string_view si) {
   std::string text;
   for (const Element& t : Elements(si, "t")) text += Unescape(t.content);
@@ -163,11 +163,15 @@ std::vector<ReadSheet> ReadWorkbook(const std::string& path) {
       std::size_t col = 0, row = 0;
       const std::string ref = Attribute(c.tag, "r");
       Reference(ref, col, row);
-      const auto v = Elements(c.content, "v");
+      // A text is a shared string, or written in its cell (inlineStr).
+      const std::string type = Attribute(c.tag, "t");
+      const auto v = Elements(c.content, type == "inlineStr" ? "is" : "v");
       if (v.empty()) continue;
       const std::string raw = Unescape(v[0].content);
       ReadCell cell;
-      if (Attribute(c.tag, "t") == "s") {
+      if (type == "inlineStr") {
+        cell.text = SharedText(v[0].content);
+      } else if (type == "s") {
         cell.text = strings.at(std::strtoul(raw.c_str(), nullptr, 10));
       } else {
         cell.number = true;

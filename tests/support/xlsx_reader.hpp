@@ -10,7 +10,7 @@
 namespace taviro::testing {
 
 struct ReadCell {
-  bool number = false;  // a numeric cell; otherwise a text (shared string)
+  bool number = false;  // a numeric cell; otherwise a text (shared or in its cell)
   std::string text;     // the text, or the number as the file writes it
   double value = 0;
 

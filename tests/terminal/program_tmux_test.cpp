@@ -447,8 +447,8 @@ TEST_F(ProgramTmuxTest, TwoImagesATableAndAChartPrintedToPdf) {
   ASSERT_TRUE(std::filesystem::exists(pdf)) << tmux.Screen();
   const std::string info = RunCommand({"pdfinfo", pdf}).out;
   if (info.empty()) GTEST_SKIP() << "poppler-utils is not installed";
-  // The table page and the chart page on one sheet, as between two page ejects.
-  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  // The table page and the chart page, each report on a sheet of its own.
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   const std::string text = RunCommand({"pdftotext", "-layout", pdf, "-"}).out;
   EXPECT_NE(text.find("ECHANTILLON"), std::string::npos) << text;
   EXPECT_NE(text.find("vitesse /"), std::string::npos) << text;

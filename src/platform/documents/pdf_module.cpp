@@ -1,6 +1,7 @@
 #include "platform/documents/pdf_module.hpp"
 
 #include "platform/documents/program_module.hpp"
+#include "platform/files/output_target.hpp"
 #include "platform/files/replacement_file.hpp"
 #include "platform/processes/printer_signals.hpp"
 
@@ -8,23 +9,41 @@ namespace taviro {
 
 std::optional<std::string> LoadPdfModule() {
   std::string error;
-  for (const char* symbol : {kPdfWriteEntry, kPdfRenderEntry}) {
+  for (const char* symbol : {kPdfStartEntry, kPdfRefusalEntry}) {
     if (ModuleEntry(kPdfModule, symbol, error) == nullptr) return error;
   }
   return std::nullopt;
 }
 
-PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::string& path) {
+std::unique_ptr<PdfReportDocument> StartPdfReportInModule(std::string& error) {
+  auto* entry = ModuleFunction<PdfStartEntry>(kPdfModule, kPdfStartEntry, error);
+  if (entry == nullptr) return nullptr;
+  std::unique_ptr<PdfReportDocument> report;
+  entry(&report, &error);
+  return report;
+}
+
+std::optional<std::string> PdfFileRefusalInModule(const std::string& path) {
+  if (ExamineTarget(path).kind == TargetKind::kMissing) return std::nullopt;
   std::string error;
-  auto* entry = ModuleFunction<PdfWriteEntry>(kPdfModule, kPdfWriteEntry, error);
-  if (entry == nullptr) return {false, path + " : " + error};
+  auto* entry = ModuleFunction<PdfRefusalEntry>(kPdfModule, kPdfRefusalEntry, error);
+  if (entry == nullptr) return error;
+  std::optional<std::string> refusal;
+  entry(&path, &refusal);
+  return refusal;
+}
+
+PdfResult FinishPdfFile(PdfReportDocument& report, const PdfReportPlan& plan,
+                        const std::string& path) {
   // A file at its size limit is a failed write, not the end of the program.
   const PrinterSignalsIgnored ignored;
+  const bool earlier = ExamineTarget(path).kind != TargetKind::kMissing;
   ReplacementFile file(path);
   std::optional<std::string> reason = file.Create();
   if (!reason) {
-    PdfResult written;
-    entry(&sheets, file.fd(), &written);
+    PdfOutput output;
+    output.fd = file.fd();
+    const PdfResult written = report.Finish(plan, earlier ? &path : nullptr, output);
     if (!written.ok) {
       reason = written.write_error != 0 ? WriteFailureReason(written.write_error) : written.error;
     }
@@ -34,13 +53,22 @@ PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::s
   return {true, {}};
 }
 
-PdfResult RenderPdfInModule(const std::vector<PdfSheet>& sheets, std::string& bytes) {
-  PdfResult result;
+PdfResult FinishPdfBytes(PdfReportDocument& report, const PdfReportPlan& plan, std::string& bytes) {
+  PdfOutput output;
+  output.bytes = &bytes;
+  return report.Finish(plan, nullptr, output);
+}
+
+PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::string& path) {
   std::string error;
-  auto* entry = ModuleFunction<PdfRenderEntry>(kPdfModule, kPdfRenderEntry, error);
-  if (entry == nullptr) return {false, error};
-  entry(&sheets, &bytes, &result);
-  return result;
+  std::unique_ptr<PdfReportDocument> report = StartPdfReportInModule(error);
+  if (report == nullptr) return {false, path + " : " + error};
+  for (const PdfSheet& sheet : sheets) {
+    if (!report->AddSheet(sheet)) break;
+  }
+  PdfReportPlan plan;
+  plan.title = "TAVIRO";
+  return FinishPdfFile(*report, plan, path);
 }
 
 }  // namespace taviro

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "codepage/cp850.hpp"
 #include "codepage/cp850_glyphs.hpp"
@@ -33,6 +36,10 @@ constexpr double kCellHeight = 2.2 * kCellWidth;
 constexpr int kGapRows = 2;
 constexpr int kPagesPerSheet = 2;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
+// The footer, small, in the bottom margin under the screen pages.
+constexpr const char* kFooterFontFamily = "DejaVu Sans";
+constexpr double kFooterFontSize = 7;
+constexpr double kFooterBaselineFromBottom = 8 * kPointsPerMm;
 
 // Where the cells of one sheet go. A sheet is laid out for two pages even when it
 // holds one (the last sheet of an odd count), so that page sits where the first page
@@ -280,8 +287,53 @@ void AddCell(PagePaint& paint, GlyphTable& glyph_table, const Cell& cell, const 
   }
 }
 
-void FillRects(cairo_t* cr, const std::vector<Rect>& rects, double black) {
+// Cell edges are sums of the same doubles, equal to far below a printer's dot: they are
+// compared on this grid.
+constexpr double kEdgeGrid = 1e-6;
+
+long long OnGrid(double value) {
+  return std::llround(value / kEdgeGrid);
+}
+
+// The rectangles that continue one another along one axis, in the same band across it
+// (touching or overlapping end to end), as one rectangle each: the union is the same.
+void JoinAlong(std::vector<Rect>& rects, bool horizontal) {
+  const auto band = [horizontal](const Rect& r) {
+    return horizontal ? std::pair{OnGrid(r.y), OnGrid(r.height)}
+                      : std::pair{OnGrid(r.x), OnGrid(r.width)};
+  };
+  const auto start = [horizontal](const Rect& r) { return horizontal ? r.x : r.y; };
+  const auto end = [horizontal](const Rect& r) {
+    return horizontal ? r.x + r.width : r.y + r.height;
+  };
+  std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
+    return std::tuple(band(a), start(a)) < std::tuple(band(b), start(b));
+  });
+  std::vector<Rect> joined;
+  for (const Rect& rect : rects) {
+    if (!joined.empty()) {
+      Rect& last = joined.back();
+      if (band(last) == band(rect) && start(rect) <= end(last) + kEdgeGrid) {
+        const double reach = std::max(end(last), end(rect));
+        if (horizontal) {
+          last.width = reach - last.x;
+        } else {
+          last.height = reach - last.y;
+        }
+        continue;
+      }
+    }
+    joined.push_back(rect);
+  }
+  rects = std::move(joined);
+}
+
+// Each kind of shape is painted as one path of as few rectangles as cover it: a frame's
+// line or a bar is one rectangle, a run of shaded cells too, rather than one per cell.
+void FillRects(cairo_t* cr, std::vector<Rect> rects, double black) {
   if (rects.empty()) return;
+  JoinAlong(rects, true);
+  JoinAlong(rects, false);
   cairo_new_path(cr);
   for (const Rect& rect : rects) cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
   const double grey = 1 - black;
@@ -329,80 +381,130 @@ void DrawSheet(cairo_t* cr, GlyphTable& glyph_table, const PdfSheet& sheet) {
   }
 }
 
-// Where the document goes: a descriptor, or a string in memory.
-struct Stream {
-  int fd = -1;
-  std::string* bytes = nullptr;
-  int error = 0;  // errno of the first failed write
-};
-
 cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
-  Stream& stream = *static_cast<Stream*>(closure);
-  if (stream.bytes != nullptr) {
-    stream.bytes->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  }
-  while (length > 0) {
-    const ssize_t written = ::write(stream.fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      stream.error = errno;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    data += written;
-    length -= static_cast<unsigned int>(written);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  PdfOutput& output = *static_cast<PdfOutput*>(closure);
+  return output.Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-PdfResult Failure(std::string error) {
-  return {false, std::move(error)};
-}
-
-PdfResult Render(const std::vector<PdfSheet>& sheets, Stream& stream) {
-  if (sheets.empty()) return Failure("aucune page à écrire");
-  const PrinterSignalsIgnored ignored;
-  const std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-      cairo_pdf_surface_create_for_stream(WriteToStream, &stream, kSheetWidth, kSheetHeight));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "TAVIRO");
-  {
-    const std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-    cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    // Exact outlines and advances: the sheet is scaled and printed, never shown on a
-    // pixel grid, and the font is measured at size 1.
-    const std::unique_ptr<cairo_font_options_t, CairoDeleter> options(cairo_font_options_create());
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr.get(), options.get());
-    GlyphTable glyph_table(cr.get());
-    for (const PdfSheet& sheet : sheets) {
-      DrawSheet(cr.get(), glyph_table, sheet);
-      cairo_show_page(cr.get());
-      if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) break;
-    }
-  }
-  cairo_surface_finish(surface.get());
-  if (stream.error != 0) return {false, SystemErrorText(stream.error), stream.error};
-  const cairo_status_t status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    return Failure("le rendu PDF a échoué (cairo " + std::to_string(status) + ")");
-  }
-  return {true, {}};
+// The font the sheets are drawn in, with exact outlines and advances: the sheet is scaled
+// and printed, never shown on a pixel grid, and the font is measured at size 1.
+void SelectSheetFont(cairo_t* cr, const char* family) {
+  cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  const std::unique_ptr<cairo_font_options_t, CairoDeleter> options(cairo_font_options_create());
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options.get());
 }
 
 }  // namespace
 
+bool PdfOutput::Write(const unsigned char* data, std::size_t length) {
+  if (error != 0) return false;
+  if (bytes != nullptr) {
+    bytes->append(reinterpret_cast<const char*>(data), length);
+    return true;
+  }
+  while (length > 0) {
+    const ssize_t written = ::write(fd, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+PdfResult PdfOutput::Failure() const {
+  return {false, SystemErrorText(error), error};
+}
+
+struct PdfSheetStream::Drawing {
+  std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
+  std::unique_ptr<cairo_t, CairoDeleter> cr;
+  std::optional<GlyphTable> glyphs;
+};
+
+PdfSheetStream::PdfSheetStream(PdfOutput& output) : output_(output), drawing_(new Drawing) {
+  drawing_->surface.reset(
+      cairo_pdf_surface_create_for_stream(WriteToStream, &output_, kSheetWidth, kSheetHeight));
+  drawing_->cr.reset(cairo_create(drawing_->surface.get()));
+  SelectSheetFont(drawing_->cr.get(), kFontFamily);
+  drawing_->glyphs.emplace(drawing_->cr.get());
+}
+
+PdfSheetStream::~PdfSheetStream() = default;
+
+bool PdfSheetStream::Add(const PdfSheet& sheet) {
+  const PrinterSignalsIgnored ignored;
+  cairo_t* cr = drawing_->cr.get();
+  DrawSheet(cr, *drawing_->glyphs, sheet);
+  cairo_show_page(cr);
+  ++sheets_;
+  return cairo_status(cr) == CAIRO_STATUS_SUCCESS && output_.error == 0;
+}
+
+PdfResult PdfSheetStream::Finish() {
+  const PrinterSignalsIgnored ignored;
+  if (sheets_ == 0) return {false, "aucune page à écrire"};
+  drawing_->glyphs.reset();
+  drawing_->cr.reset();
+  cairo_surface_finish(drawing_->surface.get());
+  if (output_.error != 0) return output_.Failure();
+  const cairo_status_t status = cairo_surface_status(drawing_->surface.get());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    return {false, "le rendu PDF a échoué (cairo " + std::to_string(status) + ")"};
+  }
+  return {true, {}};
+}
+
+PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& output) {
+  if (footers.empty()) return {false, "aucune page à écrire"};
+  const PrinterSignalsIgnored ignored;
+  const std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
+      cairo_pdf_surface_create_for_stream(WriteToStream, &output, kSheetWidth, kSheetHeight));
+  {
+    const std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    SelectSheetFont(cr.get(), kFooterFontFamily);
+    cairo_set_font_size(cr.get(), kFooterFontSize);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (const std::string& footer : footers) {
+      // In the bottom margin, from the left edge of the screen pages.
+      cairo_move_to(cr.get(), kMargin, kSheetHeight - kFooterBaselineFromBottom);
+      cairo_show_text(cr.get(), footer.c_str());
+      cairo_show_page(cr.get());
+    }
+  }
+  cairo_surface_finish(surface.get());
+  if (output.error != 0) return output.Failure();
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    return {false, "le rendu PDF a échoué (cairo " +
+                       std::to_string(cairo_surface_status(surface.get())) + ")"};
+  }
+  return {true, {}};
+}
+
+PdfResult WritePdf(const std::vector<PdfSheet>& sheets, PdfOutput& output) {
+  if (sheets.empty()) return {false, "aucune page à écrire"};
+  PdfSheetStream stream(output);
+  for (const PdfSheet& sheet : sheets) {
+    if (!stream.Add(sheet)) break;
+  }
+  return stream.Finish();
+}
+
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd) {
-  Stream stream;
-  stream.fd = fd;
-  return Render(sheets, stream);
+  PdfOutput output;
+  output.fd = fd;
+  return WritePdf(sheets, output);
 }
 
 PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes) {
-  Stream stream;
-  stream.bytes = &bytes;
-  return Render(sheets, stream);
+  PdfOutput output;
+  output.bytes = &bytes;
+  return WritePdf(sheets, output);
 }
 
 }  // namespace taviro

@@ -4,27 +4,52 @@
 // the edges, so frames and bars join from cell to cell as on the text screen.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/documents/pdf_output.hpp"
 #include "platform/terminal/cells.hpp"
 
 namespace taviro {
 
-struct PdfResult {
-  bool ok = false;
-  std::string error;    // French, for the user; empty when ok
-  int write_error = 0;  // the errno of a failed write, else 0
-};
-
 // The screen pages of one sheet, top to bottom (two with the usual page ejects).
 using PdfSheet = std::vector<ScreenCells>;
 
-// Writes the whole document to an open file, pipe or socket, which stays open. The
-// error is the system's reason for a failed write. A document needs one sheet at
-// least.
+// A document drawn sheet by sheet as the sheets come: each goes to the output when it
+// is drawn, and nothing of it stays in memory but the fonts' glyphs it used.
+class PdfSheetStream {
+ public:
+  explicit PdfSheetStream(PdfOutput& output);
+  ~PdfSheetStream();
+  PdfSheetStream(const PdfSheetStream&) = delete;
+  PdfSheetStream& operator=(const PdfSheetStream&) = delete;
+
+  // Draws the sheet; false when the document can take no more (a failed write).
+  bool Add(const PdfSheet& sheet);
+  std::size_t sheets() const { return sheets_; }
+  // Ends the document (its fonts and cross-references). A document needs one sheet at
+  // least.
+  PdfResult Finish();
+
+ private:
+  struct Drawing;
+  PdfOutput& output_;
+  std::unique_ptr<Drawing> drawing_;
+  std::size_t sheets_ = 0;
+};
+
+// A document of sheets that hold only the given footers (UTF-8), one sheet each, each
+// where the footer of a sheet of screen pages goes: laid over those sheets, it gives
+// them their footers.
+PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& output);
+
+// The whole document at once. The error is the system's reason for a failed write. A
+// document needs one sheet at least.
+PdfResult WritePdf(const std::vector<PdfSheet>& sheets, PdfOutput& output);
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd);
-// The same into memory, for a printer that takes the document as bytes.
+// The same into memory.
 PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes);
 
 }  // namespace taviro

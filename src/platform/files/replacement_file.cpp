@@ -99,10 +99,10 @@ ReplacementFile::~ReplacementFile() {
 std::optional<std::string> ReplacementFile::Create() {
   if (auto refused = ReplacementRefusal(target_)) return refused;
   resolved_ = ExamineTarget(target_).resolved;
+  folder_ = FolderOf(resolved_).empty() ? "." : FolderOf(resolved_);
   if (kind_ == Temporary::kAnonymous) {
-    const std::string folder = FolderOf(resolved_).empty() ? "." : FolderOf(resolved_);
     // Private until it is whole; KeepOwnerAndMode gives it its permissions.
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ < 0 && !NoAnonymousFiles(errno)) return WriteFailureReason(errno);
     // The file gets its name, and a writer that opens it by name reaches it, through
     // /proc: without it, the file is named from the start.

@@ -42,6 +42,9 @@ class ReplacementFile {
   // The name by which a writer that opens files by name (libxlsxwriter) reaches the
   // temporary file.
   const std::string& writer_path() const { return writer_path_; }
+  // The folder the temporary file is made in, the target's (links followed): where a
+  // writer that needs room of its own while it writes (libxlsxwriter) may take it.
+  const std::string& folder() const { return folder_; }
   // Appends to the temporary file.
   std::optional<std::string> Write(std::string_view bytes);
   // Flushes the temporary file to the disk and gives it its hidden name beside the
@@ -63,6 +66,7 @@ class ReplacementFile {
   std::string target_;
   Temporary kind_;
   std::string resolved_;     // the file the target names, links followed
+  std::string folder_;       // the folder of resolved_
   std::string temporary_;    // the hidden name, once it has one
   std::string writer_path_;  // /proc/self/fd/N, or the hidden name
   std::optional<RemovedOnSignal> removed_on_signal_;

@@ -99,8 +99,9 @@ class PdfWriterTest : public ::testing::Test {
     if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils is not installed";
   }
 
+  // Each document in a file of its own (a file there already would keep its pages).
   std::string Write(const std::vector<PdfSheet>& sheets) {
-    const std::string path = dir_.File("pages.pdf");
+    const std::string path = dir_.File("pages-" + std::to_string(++written_) + ".pdf");
     const PdfResult result = WritePdfFileInModule(sheets, path);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
@@ -124,6 +125,7 @@ class PdfWriterTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
+  int written_ = 0;
 };
 
 TEST_F(PdfWriterTest, EachSheetIsOneA4PortraitPageWithItsScreenPagesInOrder) {
@@ -148,7 +150,10 @@ TEST_F(PdfWriterTest, EachSheetIsOneA4PortraitPageWithItsScreenPagesInOrder) {
       std::vector<std::string> marks;
       for (const std::string& line : Lines(Text(path, static_cast<int>(s) + 1))) {
         const std::size_t at = line.find("page ");
-        if (at != std::string::npos) marks.push_back(line.substr(at));
+        // The footer's "page k / n" is not one of the marks.
+        if (at != std::string::npos && line.find(" / ") == std::string::npos) {
+          marks.push_back(line.substr(at));
+        }
       }
       std::vector<std::string> expected;
       for (std::size_t p = 0; p < sheets[s].size(); ++p) {
@@ -309,7 +314,11 @@ class PdfShapesTest : public PdfWriterTest {
   void SetUp() override {
     PdfWriterTest::SetUp();
     if (IsSkipped()) return;
-    const std::string path = Write({{PageOf(kShapeRows)}});
+    // The screen page alone, without the footer a report's sheet has.
+    const std::string path = dir_.File("shapes.pdf");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_TRUE(WritePdf({{PageOf(kShapeRows)}}, fd).ok);
+    close(fd);
     ASSERT_EQ(
         RunCommand({"pdftoppm", "-gray", "-r", "150", "-singlefile", path, dir_.File("sheet")})
             .status,
@@ -383,6 +392,7 @@ TEST_F(PdfShapesTest, BoxLinesAndBlocksJoinFromCellToCell) {
   EXPECT_TRUE(UnbrokenAcross(5.5, 3.5, 42.5));   // ├──┼──┤
   EXPECT_TRUE(UnbrokenDown(3.5, 3.5, 7.5));      // ┌ ├ └
   EXPECT_TRUE(UnbrokenDown(22.5, 3.5, 7.5));     // ┬ ┼ ┴
+  EXPECT_TRUE(UnbrokenDown(42.5, 3.5, 7.5));     // ┐ ┤ ┘, beside the lines of other columns
   EXPECT_TRUE(UnbrokenDown(0.5, 1.5, 14.5));     // the window's ╒ │ ╘
   EXPECT_TRUE(UnbrokenDown(79.5, 1.5, 14.5));    // and ╕ │ ╛
   EXPECT_TRUE(UnbrokenDown(60.5, 4.6, 7.9));     // a bar: ▄ on █ on █
@@ -467,11 +477,17 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-TEST_F(PdfWriterTest, ReplacesAnEarlierFileWhole) {
-  dir_.Write("pages.pdf", "an earlier document");
-  const std::string path = Write({{TablePage(), TablePage()}, {TablePage()}});
+// A document is added to the file's: its pages after the earlier ones, the file
+// replaced whole with no other file left beside it.
+TEST_F(PdfWriterTest, AddsItsPagesAfterThoseOfTheFile) {
+  const std::string path = dir_.File("pages.pdf");
+  ASSERT_TRUE(WritePdfFileInModule({{MarkedPage("page 1"), MarkedPage("page 2")}}, path).ok);
+  ASSERT_TRUE(WritePdfFileInModule({{MarkedPage("page 3")}, {MarkedPage("page 4")}}, path).ok);
   EXPECT_TRUE(Contents(path).starts_with("%PDF-"));
-  EXPECT_EQ(Info(path, "Pages"), "2");
+  EXPECT_EQ(Info(path, "Pages"), "3");
+  EXPECT_NE(Text(path, 1).find("page 2"), std::string::npos);
+  EXPECT_NE(Text(path, 2).find("page 3"), std::string::npos);
+  EXPECT_NE(Text(path, 3).find("page 4"), std::string::npos);
   EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"pages.pdf"});
 }
 
@@ -533,12 +549,13 @@ TEST(PdfWriterFailureTest, SaysWhyInFrenchAndLeavesNoFile) {
 // the earlier file as it was.
 TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
   testing::TempDir dir;
-  dir.Write("pages.pdf", "the earlier document");
   const std::string path = dir.File("pages.pdf");
+  ASSERT_TRUE(WritePdfFileInModule({{TablePage()}}, path).ok);
+  const std::string earlier = Contents(path);
   EXPECT_EQ(testing::InChild([&] {
               struct rlimit limit {};
               getrlimit(RLIMIT_FSIZE, &limit);
-              limit.rlim_cur = 1000;
+              limit.rlim_cur = static_cast<rlim_t>(earlier.size() + 1000);
               if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
               const PdfResult result = WritePdfFileInModule({{TablePage()}}, path);
               if (result.ok) return 2;
@@ -546,21 +563,25 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
             }),
             0)
       << "2: written in spite of the limit; 3: another error; -25: killed by SIGXFSZ";
-  EXPECT_EQ(Contents(path), "the earlier document");
+  EXPECT_EQ(Contents(path), earlier);
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"});
 }
 
 // SIGINT, SIGTERM or SIGHUP while a PDF is written anew (a long document, as the whole
 // automatic run's): the process dies of the signal, the earlier file stays, and no
-// temporary file is left. The signal goes once the writer holds its file open.
+// temporary file is left. The signal goes once the writer holds its file open, as it
+// copies the earlier pages.
 TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTemporaryFile) {
-  const std::vector<PdfSheet> sheets(400, PdfSheet{TablePage(), TablePage()});
+  const std::vector<PdfSheet> sheets(2000, PdfSheet{TablePage(), TablePage()});
+  testing::TempDir source;
+  ASSERT_TRUE(WritePdfFileInModule(sheets, source.File("earlier.pdf")).ok);
+  const std::string earlier = Contents(source.File("earlier.pdf"));
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     testing::TempDir dir;
-    dir.Write("pages.pdf", "the earlier document");
+    dir.Write("pages.pdf", earlier);
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid == 0) _exit(WritePdfFileInModule(sheets, dir.File("pages.pdf")).ok ? 0 : 1);
+    if (pid == 0) _exit(WritePdfFileInModule({sheets[0]}, dir.File("pages.pdf")).ok ? 0 : 1);
     int status = 0;
     bool caught = false;
     while (!caught && waitpid(pid, &status, WNOHANG) == 0) {
@@ -571,7 +592,7 @@ TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTempor
     }
     ASSERT_TRUE(caught) << sig << ": the document was written before the signal could go";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
-    EXPECT_EQ(Contents(dir.File("pages.pdf")), "the earlier document") << sig;
+    EXPECT_EQ(Contents(dir.File("pages.pdf")), earlier) << sig;
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"}) << sig;
   }
 }

@@ -20,9 +20,9 @@ TEST(ProgramModuleTest, EntryPointsAreFoundOrTheReasonIsSaid) {
     const char* reason;  // in the error; empty when the entry is found
   };
   const std::vector<Case> cases = {
-      {"the PDF writer", kPdfModule, kPdfRenderEntry, ""},
+      {"the PDF writer", kPdfModule, kPdfStartEntry, ""},
       {"the workbook writer", kWorkbookModule, kWorkbookEntry, ""},
-      {"no such module", "taviro-nothing.so", kPdfRenderEntry,
+      {"no such module", "taviro-nothing.so", kPdfStartEntry,
        "le module taviro-nothing.so manque à côté du programme"},
       {"no such entry point", kPdfModule, "taviro_nothing",
        "n'a pas le point d'entrée taviro_nothing"},
@@ -47,13 +47,19 @@ TEST(ProgramModuleTest, ThePdfWriterInItsModuleWritesAndFails) {
   for (auto& row : page) {
     for (Cell& cell : row) cell.ch = 'x';
   }
+  std::string error;
+  std::unique_ptr<PdfReportDocument> report = StartPdfReportInModule(error);
+  ASSERT_NE(report, nullptr) << error;
+  ASSERT_TRUE(report->AddSheet({page}));
   std::string bytes;
-  const PdfResult rendered = RenderPdfInModule({{page}}, bytes);
+  const PdfResult rendered = FinishPdfBytes(*report, {"Essai", {}, {}}, bytes);
   ASSERT_TRUE(rendered.ok) << rendered.error;
   EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
   EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
 
-  const PdfResult empty = RenderPdfInModule({}, bytes);
+  report = StartPdfReportInModule(error);
+  ASSERT_NE(report, nullptr) << error;
+  const PdfResult empty = FinishPdfBytes(*report, {"Essai", {}, {}}, bytes);
   EXPECT_FALSE(empty.ok);
   EXPECT_EQ(empty.error, "aucune page à écrire");
   const PdfResult missing = WritePdfFileInModule({{page}}, "/nonexistent/folder/pages.pdf");
