@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/sample.hpp"
+#include "side_by_side.hpp"
 #include "support/student_fixture.hpp"
 
 namespace taviro {
@@ -43,4 +44,6 @@ BENCHMARK(BM_BuildSample)
 }  // namespace
 }  // namespace taviro
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return taviro::bench::SideBySideMain(argc, argv);
+}

@@ -1,4 +1,5 @@
-// Fuzzes the parser of mdir's listings (an image's names, as mtools writes them).
+// Fuzzes the parsers of mdir's listings (an image's names, bare and with their sizes, as
+// mtools writes them).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,5 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto reparsed = ParseMdirListing(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(again.data()), again.size()));
   Check(reparsed == entries, "a listing of the entries parses to the same entries");
+
+  const std::vector<DirectoryEntry> sized = ParseMdirLongListing(bytes);
+  Check(sized.size() <= static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+        "at most one sized entry a line");
+  for (const DirectoryEntry& e : sized) {
+    Check(IsPlain(e.name),
+          "a sized entry's name holds no '/', no control byte, and is not . or ..");
+    Check(e.folder.empty(), "a sized entry is the root's");
+    Check(!e.is_folder || e.size == 0, "a folder has no size");
+  }
   return 0;
 }

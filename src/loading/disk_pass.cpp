@@ -95,8 +95,14 @@ FileOutcome LoadStudent(StudentData& data, DiskFile file, LoadedFiles& loaded) {
 DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
                        const DiskPassHooks& hooks) {
   DiskTally tally;
-  DiskFile roster = disk.ReadFile(
-      kRosterName, static_cast<std::size_t>(kRosterRecords) * kRecordSize, hooks.watch);
+  const std::size_t roster_limit = static_cast<std::size_t>(kRosterRecords) * kRecordSize;
+  const std::size_t file_limit = static_cast<std::size_t>(kResultFileRecords) * kRecordSize;
+  // An image reads the roster and the result files in one go; a folder, each as it is
+  // read.
+  std::vector<WantedFile> wanted = {{kRosterName, roster_limit}};
+  for (int i = 1; i <= kLastFileNumber; ++i) wanted.push_back({ResultFileName(i), file_limit});
+  disk.ReadAhead(wanted, hooks.watch);
+  DiskFile roster = disk.ReadFile(kRosterName, roster_limit, hooks.watch);
   std::optional<int> enrolled;
   switch (roster.status) {
     case DiskFile::Status::kRead:
@@ -129,8 +135,8 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
   bool go_on = true;
   int i = 1;
   do {
-    DiskFile file = disk.ReadFile(
-        ResultFileName(i), static_cast<std::size_t>(kResultFileRecords) * kRecordSize, hooks.watch);
+    DiskFile file =
+        disk.ReadFile(wanted[static_cast<std::size_t>(i)].name, file_limit, hooks.watch);
     if (file.status == DiskFile::Status::kDiskFailed) {
       tally.failure = std::move(file.reason);
       return tally;
@@ -138,7 +144,7 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
     const FileOutcome outcome = LoadStudent(data, std::move(file), loaded);
     ++tally.files[static_cast<std::size_t>(outcome)];
     if (outcome == FileOutcome::kAccepted) {
-      data.students.back().source = {disk.name(), ResultFileName(i)};
+      data.students.back().source = {disk.name(), wanted[static_cast<std::size_t>(i)].name};
       ++accepted;
     }
     if (hooks.file_read) go_on = hooks.file_read(outcome);
@@ -173,8 +179,9 @@ std::variant<std::unique_ptr<Disk>, std::string> CourseDiskOfArgument(
   std::optional<std::string> refusal;
   if (rosters.empty()) refusal = AbsentRosterWords(disk, {});
   if (rosters.size() > 1) refusal = TwinRosterWords(JoinedNames(rosters));
-  disk.Close();
   if (refusal) return std::move(*refusal);
+  // The first loading follows at once: it takes this listing rather than list again.
+  disk.HoldForNextOpen();
   return made;
 }
 

@@ -98,7 +98,8 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
 std::string RosterRefusalWords(Disk& disk, const DiskTally& tally, const ReadWatch& watch = {});
 
 // The disk a DISK argument names, opened once to see that it holds a course's roster; or
-// the French reason it cannot be loaded.
+// the French reason it cannot be loaded. What that look found is held for the disk's
+// next Open (the first loading), and let go by its Close.
 std::variant<std::unique_ptr<Disk>, std::string> CourseDiskOfArgument(
     const std::string& path, const std::optional<Mtools>& mtools);
 

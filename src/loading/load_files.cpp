@@ -189,6 +189,9 @@ void LoadNamedDisks(const LoadContext& context) {
     LoadNamedDisk(context, *disk, loaded, last_key, summary);
     if (last_key == key::kEsc) break;
   }
+  // What the start-up's look at a disk left open is let go: the next loading opens
+  // every disk afresh.
+  for (const std::unique_ptr<Disk>& disk : context.disks) disk->Close();
   ShowLoadingSummary(context.ui, summary, static_cast<int>(context.data.count()));
 }
 

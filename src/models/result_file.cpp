@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 namespace taviro {
 
@@ -126,6 +128,36 @@ std::size_t SessionStart(const Area& area, int i) {
   return area.start + area.stride * static_cast<std::size_t>(i - 1);
 }
 
+// The student's list of the sessions of series S (series C: once its block is made).
+template <Series S>
+auto& SessionList(Student& s) {
+  if constexpr (S == Series::kT) return s.results_t;
+  if constexpr (S == Series::kA) return s.results_a;
+  if constexpr (S == Series::kB) return s.results_b;
+  if constexpr (S == Series::kC) return s.results_c->first_result;
+  if constexpr (S == Series::kD) return s.results_d;
+  if constexpr (S == Series::kE) return s.results_e;
+  if constexpr (S == Series::kF) return s.results_f;
+}
+
+// Reads area A of kAreas into the student; false when the file is too short for it. The
+// area is a constant here: its readers are called directly, and inlined.
+template <std::size_t A>
+bool ReadArea(const FileBytes& file, Student& s) {
+  constexpr const Area& area = kAreas[A];
+  const int n = SessionsToRead(area, s);
+  if (n < 1 && !area.read_without_sessions) return true;
+  if (!file.CanRead(area.first_record, area.records)) return false;
+  if (n < 1) return true;
+  if constexpr (constexpr auto read_extra = area.read_extra; read_extra != nullptr) {
+    read_extra(file, s);
+  }
+  SessionList<area.series>(s).reserve(static_cast<std::size_t>(n));
+  constexpr auto read_session = area.read_session;
+  for (int i = 1; i <= n; ++i) read_session(file, SessionStart(area, i), s);
+  return true;
+}
+
 // The identity and progress of record 1.
 Student ReadIdentity(std::span<const std::uint8_t> bytes, const FileBytes& file) {
   Student s;
@@ -159,13 +191,11 @@ std::variant<Student, ResultFileRefusal> DecodeResultFileWithReason(
   Student s = ReadIdentity(bytes, file);
   if (file.Byte(kNoResultsMarker) == kNoResults) return s;
 
-  for (const Area& area : kAreas) {
-    const int n = SessionsToRead(area, s);
-    if (n < 1 && !area.read_without_sessions) continue;
-    if (!file.CanRead(area.first_record, area.records)) return ResultFileRefusal::kTooShort;
-    if (n >= 1 && area.read_extra != nullptr) area.read_extra(file, s);
-    for (int i = 1; i <= n; ++i) area.read_session(file, SessionStart(area, i), s);
+  const bool whole = [&]<std::size_t... A>(std::index_sequence<A...>) {
+    return (ReadArea<A>(file, s) && ...);
   }
+  (std::make_index_sequence<std::size(kAreas)>());
+  if (!whole) return ResultFileRefusal::kTooShort;
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include "models/sample.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "models/catalogue.hpp"
 #include "models/criteria.hpp"
@@ -9,23 +10,57 @@ namespace taviro {
 
 namespace {
 
-// Entry k (1-based) of a series' totals, appended with zero sums on first use.
-SessionTotal& Entry(std::vector<SessionTotal>& totals, std::size_t k, std::size_t measures) {
-  while (totals.size() < k) totals.push_back(SessionTotal{0, std::vector<double>(measures, 0.0)});
-  SessionTotal& entry = totals[k - 1];
-  if (entry.sums.size() < measures) entry.sums.resize(measures, 0.0);
-  return entry;
+// A series' totals with at least `sessions` entries, the new ones with zero sums.
+void Grow(std::vector<SessionTotal>& totals, std::size_t sessions, std::size_t measures) {
+  while (totals.size() < sessions) {
+    totals.push_back(SessionTotal{0, std::vector<double>(measures, 0.0)});
+  }
 }
 
-// Adds the first `limit` sessions of one series, each value to its sum.
-void AddSeries(std::vector<SessionTotal>& totals, const Student& student, const SeriesEntry& entry,
-               std::size_t limit) {
+// Value M of session k of series entry S of the catalogue. The accessor is a constant
+// here: called directly, and inlined, never through a pointer.
+template <std::size_t S, std::size_t M>
+double ValueOf(const Student& student, std::size_t k) {
+  constexpr auto value = kSeriesCatalogue[S].fields[M].value;
+  return value(student, k);
+}
+
+// Adds the first `limit` sessions of series entry S of the catalogue, each value to its
+// sum.
+template <std::size_t S>
+void AddSeries(std::vector<SessionTotal>& totals, const Student& student, std::size_t limit) {
+  constexpr const SeriesEntry& entry = kSeriesCatalogue[S];
+  constexpr std::size_t kFields = entry.fields.size();
   const std::size_t taken = std::min(student.Sessions(entry.series), limit);
-  for (std::size_t k = 1; k <= taken; ++k) {
-    SessionTotal& total = Entry(totals, k, entry.fields.size());
+  if (totals.size() < taken) Grow(totals, taken, kFields);
+  for (std::size_t k = 0; k < taken; ++k) {
+    SessionTotal& total = totals[k];
     ++total.count;
-    std::size_t m = 0;
-    for (const Field& field : entry.fields) total.sums[m++] += field.value(student, k - 1);
+    if (total.sums.size() < kFields) total.sums.resize(kFields, 0.0);
+    double* sums = total.sums.data();
+    [&]<std::size_t... M>(std::index_sequence<M...>) {
+      ((sums[M] += ValueOf<S, M>(student, k)), ...);
+    }
+    (std::make_index_sequence<kFields>());
+  }
+}
+
+// Series entry S's sessions of an admitted student: to the totals, and for series E to
+// the totals of his spelling tolerance too.
+template <std::size_t S>
+void AddEntry(Selection& selection, const Student& student, const Student* individual,
+              std::size_t tests, std::size_t half_plans) {
+  constexpr const SeriesEntry& entry = kSeriesCatalogue[S];
+  const std::size_t limit = entry.limit == SessionLimit::kTests ? tests : half_plans;
+  std::vector<SessionTotal>& totals = selection.totals[Slot(entry.series)];
+  if constexpr (!entry.split_by_tolerance) {
+    AddSeries<S>(totals, student, limit);
+  } else {
+    if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
+      AddSeries<S>(totals, student, limit);
+    }
+    AddSeries<S>(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student,
+                 limit);
   }
 }
 
@@ -44,19 +79,10 @@ void AddToSample(Selection& selection, const Student& student, const Student* in
   // The sessions of the first f - 1 plans: two per plan in series A to F, and f T tests.
   const std::size_t half_plans = f >= 2 ? static_cast<std::size_t>(2 * (f - 1)) : 0;
   const std::size_t tests = f >= 1 ? static_cast<std::size_t>(f) : 0;
-  for (const SeriesEntry& entry : kSeriesCatalogue) {
-    const std::size_t limit = entry.limit == SessionLimit::kTests ? tests : half_plans;
-    std::vector<SessionTotal>& totals = selection.totals[Slot(entry.series)];
-    if (!entry.split_by_tolerance) {
-      AddSeries(totals, student, entry, limit);
-      continue;
-    }
-    if (individual == nullptr || student.spelling_tolerance == individual->spelling_tolerance) {
-      AddSeries(totals, student, entry, limit);
-    }
-    AddSeries(selection.totals_e_by_tolerance[student.spelling_tolerance ? 1 : 0], student, entry,
-              limit);
+  [&]<std::size_t... S>(std::index_sequence<S...>) {
+    (AddEntry<S>(selection, student, individual, tests, half_plans), ...);
   }
+  (std::make_index_sequence<std::size(kSeriesCatalogue)>());
 }
 
 void BuildSample(Selection& selection, const StudentData& data) {

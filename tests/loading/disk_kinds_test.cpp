@@ -1,12 +1,14 @@
 // The disks a trainer has today, named on the command line: folders whatever the case of
 // their names, FAT12 and FAT16 images, and what is none of them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "platform/processes/child_process.hpp"
 #include "shell/command_line.hpp"
 #include "shell/main_loop.hpp"
+#include "support/child_process.hpp"
 #include "support/disk_image.hpp"
 #include "support/test_app.hpp"
 
@@ -235,6 +238,20 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> before_;
+};
+
+// TMPDIR set to a folder of the test's own for as long as it lives, so that what the
+// copy of an image's files leaves there can be seen.
+class ScopedTemporaryRoot {
+ public:
+  explicit ScopedTemporaryRoot(const std::string& folder)
+      : folder_((fs::create_directory(folder), folder)), env_("TMPDIR", folder_.c_str()) {}
+  const std::string& folder() const { return folder_; }
+  bool Empty() const { return fs::is_empty(folder_); }
+
+ private:
+  std::string folder_;
+  ScopedEnv env_;
 };
 
 // Works in another directory for as long as it lives.
@@ -462,7 +479,9 @@ TEST_F(DiskKindsTest, AResultFileFarLargerThanItsRecordsIsReadToItsLimit) {
   LoadFiles(app);
   EXPECT_EQ(Surnames(), kA);
 
-  // A file without end (an mtype that writes for ever): each read stops at the limit.
+  // A file without end (an mtype that writes for ever): the file the listing shows past
+  // its limit is read alone, and that read stops at the limit; the others come whole
+  // from the one copy.
   const std::string bin = t.dir.File("bin");
   WriteScript(bin, "mtype",
               "case \"$3\" in *FICGEST.DAT) exec '" + RealTool("mtype") +
@@ -475,19 +494,109 @@ TEST_F(DiskKindsTest, AResultFileFarLargerThanItsRecordsIsReadToItsLimit) {
   StudentData data;
   LoadedFiles loaded;
   const DiskTally tally = PassOverDisk(data, disk, loaded);
-  EXPECT_EQ(tally.Count(FileOutcome::kNoStudent), 3);  // 1664 zero bytes each
+  EXPECT_EQ(SurnamesOf(data), (std::vector<std::string>{"A1", "A3"}));
+  EXPECT_EQ(tally.Count(FileOutcome::kNoStudent), 1);  // 1664 zero bytes
   EXPECT_FALSE(tally.failure);
+}
+
+// The wrappers of mdir, mtype and mcopy in `bin`, which note each run in `log` (the
+// program's name and its last argument) before they run the real one.
+void WriteCountingTools(const std::string& bin, const std::string& log) {
+  for (const char* tool : {"mdir", "mtype", "mcopy"}) {
+    WriteScript(bin, tool,
+                "for last; do :; done\necho \"" + std::string(tool) + " $last\" >> '" + log +
+                    "'\nexec '" + RealTool(tool) + "' \"$@\"\n");
+  }
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
+  const std::string image = Image('A', 12);
+  // Last written an hour ago, as a trainer's images are.
+  fs::last_write_time(image, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
+  const std::string log = t.dir.File("runs.txt");
+  WriteCountingTools(t.dir.File("bin"), log);
+  const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
+  const ScopedEnv env("PATH", path.c_str());
+  // The listing of the start-up's look at the disk is the first loading's: one mdir in
+  // all, then one mcopy of the roster and the three files into a private folder.
+  ASSERT_EQ(Name({image}), "");
+  LoadFiles(app);
+  EXPECT_EQ(Surnames(), kA);
+  std::vector<std::string> runs = LinesOf(ReadAll(log));
+  ASSERT_EQ(runs.size(), 2u) << ReadAll(log);
+  EXPECT_EQ(runs[0], "mdir ::/");
+  EXPECT_EQ(runs[1].rfind("mcopy " + temporary.folder() + "/taviro-", 0), 0u) << runs[1];
+  EXPECT_TRUE(temporary.Empty());
+  // " Fichiers " again: the disk is looked at afresh.
+  t.terminal.Type(key::kEnter);  // Oui
+  Dispatch(app, 1);
+  EXPECT_EQ(Surnames(), kA);
+  runs = LinesOf(ReadAll(log));
+  ASSERT_EQ(runs.size(), 4u) << ReadAll(log);
+  EXPECT_EQ(runs[2], "mdir ::/");
+  EXPECT_EQ(runs[3].rfind("mcopy ", 0), 0u);
+  EXPECT_TRUE(temporary.Empty());
+}
+
+// The start-up's listing is not taken again for an image changed since, nor for one
+// written just before it (a change in the same tick would leave its times as they were).
+TEST_F(DiskKindsTest, AnImageChangedSinceTheStartUpIsListedAgain) {
+  const std::string changed = Image('A', 12);
+  fs::last_write_time(changed, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string fresh = Image('B', 12);
+  const std::string log = t.dir.File("runs.txt");
+  WriteCountingTools(t.dir.File("bin"), log);
+  const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
+  const ScopedEnv env("PATH", path.c_str());
+  ASSERT_EQ(Name({changed, fresh}), "");
+  ASSERT_TRUE(testing::RunMtools({"mdel", "-i", changed, "::/ELEV03.DAT"}));
+  LoadFiles(app);
+  EXPECT_EQ(Surnames(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
+  // Two looks at start-up, then each disk listed again and copied.
+  const std::vector<std::string> runs = LinesOf(ReadAll(log));
+  ASSERT_EQ(runs.size(), 6u) << ReadAll(log);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "mdir ::/"), 4);
+}
+
+TEST_F(DiskKindsTest, AFileTheCopyDoesNotGiveWholeIsReadAlone) {
+  // mcopy, through a wrapper, leaves ELEV02.DAT cut short (a bad sector, a chain shorter
+  // than its size): that file is read again with mtype.
+  const std::string image = Image('A', 12);
+  const std::string bin = t.dir.File("bin");
+  WriteScript(bin, "mcopy",
+              "for last; do :; done\n'" + RealTool("mcopy") +
+                  "' \"$@\"\n/usr/bin/truncate -s 100 \"$last/ELEV02.DAT\"\n");
+  const std::string path = bin + ":" + std::getenv("PATH");
+  const ScopedEnv env("PATH", path.c_str());
+  ASSERT_EQ(Name({image}), "");
+  LoadFiles(app);
+  EXPECT_EQ(Surnames(), kA);
 }
 
 TEST_F(DiskKindsTest, EscStopsASlowReadAndTheDisksNameShowsAtOnce) {
   const std::string a = Image('A', 12);
   const std::string b = Image('B', 12);
+  const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
   const std::string bin = t.dir.File("bin");
-  WriteScript(bin, "mdir", "/bin/sleep 0.3\nexec '" + RealTool("mdir") + "' \"$@\"\n");
+  for (const char* tool : {"mdir", "mcopy"}) {
+    WriteScript(bin, tool, "/bin/sleep 0.3\nexec '" + RealTool(tool) + "' \"$@\"\n");
+  }
   const std::string path = bin + ":" + std::getenv("PATH");
   const ScopedEnv env("PATH", path.c_str());
   ASSERT_EQ(Name({a, b}), "");
-  // Shown before the slow listing: the disk's name and what the loading does.
+  // Shown before the slow read: the disk's name and what the loading does.
   bool name_shown = false;
   t.terminal.on_present = [&](const ScreenCells& cells) {
     name_shown =
@@ -499,12 +608,50 @@ TEST_F(DiskKindsTest, EscStopsASlowReadAndTheDisksNameShowsAtOnce) {
   LoadFiles(app);
   EXPECT_TRUE(name_shown);
   EXPECT_EQ(app.data.count(), 0u);
-  // The read given up is the disk's refusal; the second disk is not read.
+  // The read given up is the disk's refusal; the second disk is not read; the copy's
+  // folder is gone.
   ASSERT_EQ(t.clock.delays.size(), 2u);
   EXPECT_EQ(ShownAtDelay(0, 25, 1, 80),
             testing::PadUtf8((" Disque " + a + " : lecture interrompue.").c_str(), 80));
   EXPECT_EQ(ShownAtDelay(1, 25, 1, 80),
             testing::PadUtf8(" 0 élève lu sur 0 disque ; aucun fichier refusé.", 80));
+  EXPECT_TRUE(temporary.Empty());
+}
+
+// SIGTERM, SIGINT or SIGHUP while mcopy copies an image's files: the copy is ended and
+// its folder removed before the signal ends the program.
+TEST_F(DiskKindsTest, AnEndingSignalDuringTheCopyLeavesNoFolderBehind) {
+  const std::string image = Image('A', 12);
+  const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
+  const std::string bin = t.dir.File("bin");
+  // It copies, then waits as a slow drive would before it ends.
+  WriteScript(bin, "mcopy", "'" + RealTool("mcopy") + "' \"$@\"\nexec /bin/sleep 37\n");
+  const std::string path = bin + ":" + std::getenv("PATH");
+  const ScopedEnv env("PATH", path.c_str());
+  ASSERT_EQ(Name({image}), "");
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    const int ended = testing::InChild([&] {
+      Disk& disk = *app.disks[0];
+      if (disk.Open()) return 1;
+      StudentData data;
+      LoadedFiles loaded;
+      DiskPassHooks hooks;
+      int turns = 0;
+      hooks.watch = [&] {
+        if (++turns == 30) ::raise(sig);  // 0.3 s into the copy
+        return true;
+      };
+      PassOverDisk(data, disk, loaded, hooks);
+      return 2;
+    });
+    EXPECT_EQ(ended, -sig) << sig;
+    EXPECT_TRUE(temporary.Empty()) << sig;
+    EXPECT_TRUE(
+        testing::NoProcessSoon(std::string("/bin/sleep\0"
+                                           "37",
+                                           13)))
+        << sig;
+  }
 }
 
 TEST_F(DiskKindsTest, ADiskRefusedSaysWhyInWordsToActOn) {

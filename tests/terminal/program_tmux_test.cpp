@@ -340,44 +340,47 @@ TEST_F(ProgramTmuxTest, DiskImagesNamedOnTheCommandLineLoadAtStartUp) {
 }
 
 TEST_F(ProgramTmuxTest, ASlowDriveShowsTheLoadingAndEscStopsIt) {
-  // mdir and mtype that wait 0.4 s before they read, as a floppy drive does; in PATH
-  // when TAVIRO starts, which looks them up once.
+  // mdir, mtype and mcopy that wait before they read, as a floppy drive does (the copy of
+  // a disk's result files, 1 s); in PATH when TAVIRO starts, which looks them up once.
   const std::string bin = disk.File("bin");
   std::filesystem::create_directory(bin);
-  for (const std::string tool : {"mdir", "mtype"}) {
+  for (const std::string tool : {"mdir", "mtype", "mcopy"}) {
     const std::string real = RunCommand({"sh", "-c", "command -v " + tool}).out;
     ASSERT_FALSE(real.empty()) << tool;
     std::ofstream(bin + "/" + tool)
-        << "#!/bin/sh\n/bin/sleep 0.4\nexec '" << real.substr(0, real.size() - 1) << "' \"$@\"\n";
+        << "#!/bin/sh\n/bin/sleep " << (tool == "mcopy" ? "1" : "0.4") << "\nexec '"
+        << real.substr(0, real.size() - 1) << "' \"$@\"\n";
     std::filesystem::permissions(bin + "/" + tool, std::filesystem::perms::owner_all);
   }
   const std::string demo = std::string(TAVIRO_DEMO_DIR) + "/";
   ASSERT_TRUE(tmux.Start("cd '" + disk.path() + "' && PATH='" + bin + "':\"$PATH\" '" +
                          std::string(TAVIRO_BINARY) + "' '" + demo + "disk1.img' '" + demo +
                          "disk2.img'; echo \"STATUS $?\"; exec sleep 600"));
-  // Before the menu: the disk's name, the first names in the list, how to stop.
-  ASSERT_TRUE(tmux.WaitFor("the loading of the first disk", [&] {
+  // Before the menu: the first disk's names in the list while the second disk's name
+  // shows, its files still coming.
+  ASSERT_TRUE(tmux.WaitFor("the loading of the second disk", [&] {
     const std::vector<std::string> lines = tmux.Capture();
-    return lines.size() >= 25 && ColumnOf(lines[22], " Disque : " + demo + "disk1.img ") == 9 &&
+    return lines.size() >= 25 && ColumnOf(lines[22], " Disque : " + demo + "disk2.img ") == 9 &&
            TrimRight(Cells(lines[9], 10, 34)) != "" &&
-           lines[24].rfind(" <ESC> pour terminer la saisie.", 0) == 0;
+           lines[24].rfind(" Recherche du fichier de données...", 0) == 0;
   }));
   EXPECT_NE(tmux.Row(1), kMenuBar);
   EXPECT_EQ(ColumnOf(tmux.Row(7), " Liste des élèves entrés "), 9) << tmux.Screen();
   tmux.SendKeys({"Escape"});
-  // What was read of the first disk, and the second is not read.
+  // What was read: the first disk; the second's read is given up.
+  ASSERT_TRUE(tmux.WaitFor("the second disk's read given up", [&] {
+    return tmux.Row(25).rfind(" Disque " + demo + "disk2.img : lecture interrompue.", 0) == 0;
+  }));
   ASSERT_TRUE(tmux.WaitFor("the summary of the loading", [&] {
     const std::string row = tmux.Row(25);
-    return row.find(" sur 1 disque ; aucun fichier refusé.") != std::string::npos;
+    return row.find(" 21 élèves lus sur 1 disque ; aucun fichier refusé.") != std::string::npos;
   }));
   ASSERT_TRUE(tmux.WaitFor("the menu bar after the loading", [&] {
     return tmux.Row(1) == kMenuBar && tmux.Row(25).rfind(" Entrée des fichiers", 0) == 0;
   }));
   tmux.SendKeys({"l", "t"});
   ASSERT_TRUE(WaitForAt(25, 1, " Nombre d'élèves entrés : "));
-  const int read = std::stoi(Cells(tmux.Row(25), 27, 3));
-  EXPECT_GT(read, 0);
-  EXPECT_LT(read, 21) << tmux.Screen();  // fewer than the first disk's 21
+  EXPECT_EQ(std::stoi(Cells(tmux.Row(25), 27, 3)), 21) << tmux.Screen();  // the first disk's
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitFor("the list to close", [&] { return tmux.Row(8) == kEmptyInterior; }));
   ExitFromTheBar();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "platform/files/record_file.hpp"
+#include "platform/files/temporary_folder.hpp"
 #include "platform/processes/child_process.hpp"
 #include "platform/system/system_error_text.hpp"
 
@@ -34,6 +36,10 @@ constexpr const char* kImageByDescriptor = "/dev/fd/3";
 // UTF-8 at most), "/" and the line end: every entry of a root directory gives at most
 // one such line.
 constexpr std::size_t kLongestListingLine = 1024;
+// A long listing's heading (the volume's label and serial number, the folder) and totals.
+constexpr std::size_t kListingHeading = 4096;
+// mcopy writes nothing on its standard output but where it is asked something.
+constexpr std::size_t kLongestCopyMessages = 4096;
 // The folders below the root are looked at only to say where a missing file is.
 constexpr std::size_t kLongestFolderListing = std::size_t{4} << 20;
 
@@ -65,6 +71,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
+std::string UpperCase(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = Upper(c);
+  return upper;
+}
+
 // A name as DirectoryEntry keeps it.
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -91,10 +103,28 @@ DiskFile Twins(const std::vector<const DirectoryEntry*>& matches) {
   return {DiskFile::Status::kTwins, {}, JoinedNames(matches)};
 }
 
-// One run of mdir or mtype on the image's descriptor, in mtools' own environment.
+// The one entry of that name whatever its case; none when there is none or more than one
+// (`twins` then tells).
+const DirectoryEntry* OnlyMatch(const std::vector<DirectoryEntry>& entries, const std::string& name,
+                                bool& twins) {
+  const DirectoryEntry* found = nullptr;
+  twins = false;
+  for (const DirectoryEntry& entry : entries) {
+    if (!SameLetters(entry.name, name)) continue;
+    if (found != nullptr) {
+      twins = true;
+      return nullptr;
+    }
+    found = &entry;
+  }
+  return found;
+}
+
+// One run of mdir, mtype or mcopy on the image's descriptor, in mtools' own environment.
 ChildResult RunMtools(std::vector<std::string> argv, int fd, std::size_t max_output,
-                      const ReadWatch& watch) {
+                      const ReadWatch& watch, std::function<void(int)> started = {}) {
   ChildRequest request;
+  request.started = std::move(started);
   request.argv = std::move(argv);
   request.environment = MtoolsEnvironment();
   request.descriptors = {{fd, kImageDescriptor}};
@@ -183,25 +213,136 @@ std::variant<OpenedImage, std::string> OpenImage(const std::string& path) {
 
 }  // namespace
 
-std::vector<DirectoryEntry> ParseMdirListing(std::span<const std::uint8_t> listing) {
+namespace {
+
+// The entries of a listing's lines, each given by `entry_of` (none for a line that is no
+// entry's).
+template <typename EntryOf>
+std::vector<DirectoryEntry> EntriesOfLines(std::span<const std::uint8_t> listing,
+                                           EntryOf entry_of) {
   std::vector<DirectoryEntry> entries;
   std::string_view text(reinterpret_cast<const char*>(listing.data()), listing.size());
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
+    const std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.starts_with("::/")) continue;
-    line.remove_prefix(3);
-    const bool is_folder = line.ends_with('/');
-    if (is_folder) line.remove_suffix(1);
-    const std::size_t slash = line.rfind('/');
-    const std::string_view folder =
-        slash == std::string_view::npos ? std::string_view() : line.substr(0, slash);
-    const std::string_view name = slash == std::string_view::npos ? line : line.substr(slash + 1);
-    if (!IsPlainName(name) || (slash != std::string_view::npos && !IsPlainPath(folder))) continue;
-    entries.push_back({std::string(folder), std::string(name), is_folder});
+    if (std::optional<DirectoryEntry> entry = entry_of(line)) entries.push_back(std::move(*entry));
   }
   return entries;
+}
+
+// One line of a bare listing of mdir, when it is an entry's.
+std::optional<DirectoryEntry> BareListingEntry(std::string_view line) {
+  if (!line.starts_with("::/")) return std::nullopt;
+  line.remove_prefix(3);
+  const bool is_folder = line.ends_with('/');
+  if (is_folder) line.remove_suffix(1);
+  const std::size_t slash = line.rfind('/');
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : line.substr(0, slash);
+  const std::string_view name = slash == std::string_view::npos ? line : line.substr(slash + 1);
+  if (!IsPlainName(name) || (slash != std::string_view::npos && !IsPlainPath(folder))) {
+    return std::nullopt;
+  }
+  return DirectoryEntry{std::string(folder), std::string(name), is_folder};
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> ParseMdirListing(std::span<const std::uint8_t> listing) {
+  return EntriesOfLines(listing, BareListingEntry);
+}
+
+namespace {
+
+// The first `count` characters of UTF-8 text, or none when it holds fewer.
+std::optional<std::string_view> FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (at >= text.size()) return std::nullopt;
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  return text.substr(0, at);
+}
+
+// The word at the start of the text, after its blanks; the text is left after it.
+std::string_view TakeWord(std::string_view& text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  const std::size_t end = std::min(text.find(' '), text.size());
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "yyyy-mm-dd", as mdir writes dates without a configuration.
+bool IsDate(std::string_view word) {
+  return word.size() == 10 && word[4] == '-' && word[7] == '-' && AllDigits(word.substr(0, 4)) &&
+         AllDigits(word.substr(5, 2)) && AllDigits(word.substr(8, 2));
+}
+
+// "h:mm" or "hh:mm".
+bool IsTime(std::string_view word) {
+  const std::size_t colon = word.find(':');
+  return colon != std::string_view::npos && colon >= 1 && colon <= 2 &&
+         AllDigits(word.substr(0, colon)) && word.size() == colon + 3 &&
+         AllDigits(word.substr(colon + 1));
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
+// One line of a long listing of mdir, when it is an entry's.
+std::optional<DirectoryEntry> LongListingEntry(std::string_view line) {
+  const auto base = FirstCharacters(line, 8);
+  if (!base || line.size() <= base->size() || line[base->size()] != ' ') return std::nullopt;
+  std::string_view rest = line.substr(base->size() + 1);
+  const auto extension = FirstCharacters(rest, 3);
+  if (!extension || rest.size() <= extension->size() || rest[extension->size()] != ' ') {
+    return std::nullopt;
+  }
+  rest.remove_prefix(extension->size() + 1);
+  DirectoryEntry entry;
+  const std::string_view size = TakeWord(rest);
+  if (size == "<DIR>") {
+    entry.is_folder = true;
+  } else if (AllDigits(size) && size.size() <= 12) {
+    entry.size = std::stoull(std::string(size));
+  } else {
+    return std::nullopt;
+  }
+  const std::string_view date = TakeWord(rest);
+  std::string_view time = TakeWord(rest);
+  // Right after the time: its a.m. or p.m. letter, or a blank on a 24-hour clock; then a
+  // blank and the long name, if any.
+  const bool letter = time.ends_with('a') || time.ends_with('p');
+  if (letter) time.remove_suffix(1);
+  if (!IsDate(date) || !IsTime(time)) return std::nullopt;
+  if (!letter && !rest.empty()) rest.remove_prefix(1);
+  if (!rest.empty()) {
+    if (rest.size() < 2 || rest[0] != ' ') return std::nullopt;
+    entry.name = std::string(rest.substr(1));
+  } else {
+    const std::string_view short_base = WithoutTrailingBlanks(*base);
+    const std::string_view short_extension = WithoutTrailingBlanks(*extension);
+    entry.name = std::string(short_base);
+    if (!short_extension.empty()) entry.name += "." + std::string(short_extension);
+  }
+  if (!IsPlainName(entry.name)) return std::nullopt;
+  return entry;
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> ParseMdirLongListing(std::span<const std::uint8_t> listing) {
+  return EntriesOfLines(listing, LongListingEntry);
 }
 
 std::vector<const DirectoryEntry*> MatchingEntries(const std::vector<DirectoryEntry>& entries,
@@ -226,45 +367,72 @@ FolderDisk::FolderDisk(std::string prefix, std::string shown_name)
 
 namespace {
 
+// The plain names of a listing of a folder.
+std::vector<DirectoryEntry> PlainEntries(std::vector<DataFolder::Name> names) {
+  std::vector<DirectoryEntry> entries;
+  entries.reserve(names.size());
+  for (DataFolder::Name& n : names) {
+    if (IsPlainName(n.name)) entries.push_back({"", std::move(n.name), n.is_folder});
+  }
+  return entries;
+}
+
 // The names of a folder; none when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> ReadFolder(const std::string& path) {
-  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::vector<DirectoryEntry> entries;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsPlainName(entry->d_name)) continue;
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat info {};
-      is_folder = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    }
-    entries.push_back({"", entry->d_name, is_folder});
-  }
-  ::closedir(dir);
-  return entries;
+  DataFolder folder(path);
+  auto names = folder.List();
+  if (!names) return std::nullopt;
+  return PlainEntries(std::move(*names));
 }
 
 }  // namespace
 
 std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
   entries_.clear();
-  auto entries = ReadFolder(prefix_);
-  if (!entries) return ReasonOf(errno);
-  entries_ = std::move(*entries);
-  // In one order whatever the folder's: the words of twins name them alike every time.
-  std::sort(entries_.begin(), entries_.end(),
-            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  upper_names_.clear();
+  folder_ = DataFolder(prefix_);
+  if (!folder_.open()) return ReasonOf(folder_.error());
+  auto names = folder_.List();
+  if (!names) return ReasonOf(folder_.error());
+  std::vector<DirectoryEntry> entries = PlainEntries(std::move(*names));
+  // In one order whatever the folder's, by the names in upper case, then as they are: the
+  // names a name matches whatever its case stand together, and the words of twins name
+  // them alike every time.
+  std::vector<std::pair<std::string, std::size_t>> order;
+  order.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    order.emplace_back(UpperCase(entries[i].name), i);
+  std::sort(order.begin(), order.end(), [&entries](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
+  });
+  entries_.reserve(entries.size());
+  upper_names_.reserve(entries.size());
+  for (auto& [upper, i] : order) {
+    upper_names_.push_back(std::move(upper));
+    entries_.push_back(std::move(entries[i]));
+  }
   return std::nullopt;
+}
+
+void FolderDisk::Close() {
+  folder_ = DataFolder();
+  entries_.clear();
+  upper_names_.clear();
 }
 
 DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
                               const ReadWatch& /*watch*/) {
-  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
-  if (matches.size() > 1) return Twins(matches);
+  const auto [first, end] =
+      std::equal_range(upper_names_.begin(), upper_names_.end(), UpperCase(name));
+  if (end - first > 1) return Twins(MatchingEntries(entries_, name));
+  const DirectoryEntry* match =
+      first == end ? nullptr : &entries_[static_cast<std::size_t>(first - upper_names_.begin())];
   // A folder that can be searched but not listed still gives the files named exactly.
-  auto bytes = ReadFileStart(prefix_ + (matches.empty() ? name : matches[0]->name), limit);
+  const std::string& on_disk = match == nullptr ? name : match->name;
+  auto bytes = folder_.open() ? folder_.ReadFileStart(on_disk, limit)
+                              : ReadFileStart(prefix_ + on_disk, limit);
   if (bytes) return {DiskFile::Status::kRead, std::move(*bytes), {}};
-  return {matches.empty() ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
+  return {match == nullptr ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
 }
 
 std::optional<SubFolder> FolderDisk::SubFolderHolding(const std::string& name,
@@ -286,8 +454,9 @@ std::optional<SubFolder> FolderDisk::SubFolderHolding(const std::string& name,
 std::optional<Mtools> FindMtools() {
   auto mdir = FindInPath("mdir");
   auto mtype = FindInPath("mtype");
-  if (!mdir || !mtype) return std::nullopt;
-  return Mtools{std::move(*mdir), std::move(*mtype)};
+  auto mcopy = FindInPath("mcopy");
+  if (!mdir || !mtype || !mcopy) return std::nullopt;
+  return Mtools{std::move(*mdir), std::move(*mtype), std::move(*mcopy)};
 }
 
 ImageDisk::ImageDisk(std::string path, Mtools mtools)
@@ -300,19 +469,52 @@ ImageDisk::~ImageDisk() {
 void ImageDisk::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  held_ = false;
+  listed_.reset();
   entries_.clear();
+  read_ahead_.clear();
+  read_ahead_failure_.reset();
+}
+
+void ImageDisk::HoldForNextOpen() {
+  held_ = fd_ >= 0 && listed_;
+  read_ahead_.clear();
+  read_ahead_failure_.reset();
+}
+
+namespace {
+
+ImageDisk::FileState StateOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size),
+          info.st_mtim.tv_sec,
+          info.st_mtim.tv_nsec,
+          info.st_ctim.tv_sec,
+          info.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+bool ImageDisk::StillNamesTheHeldFile() const {
+  struct stat now {};
+  return listed_ && ::stat(path_.c_str(), &now) == 0 && StateOf(now) == *listed_;
 }
 
 std::optional<std::string> ImageDisk::Open(const ReadWatch& watch) {
+  if (held_ && StillNamesTheHeldFile()) {
+    held_ = false;
+    return std::nullopt;
+  }
   Close();
   auto opened = OpenImage(path_);
   if (auto* reason = std::get_if<std::string>(&opened)) return std::move(*reason);
   const OpenedImage image = std::get<OpenedImage>(opened);
   fd_ = image.fd;
   // The whole listing, however long its names: only a listing longer than any root
-  // directory of this size can give is refused.
-  const std::size_t longest = (image.root_entries + 1) * kLongestListingLine;
-  const ChildResult listing = RunMtools({mtools_.mdir, "-a", "-b", "-i", kImageByDescriptor, "::/"},
+  // directory of this size can give is refused. -f: the free space is not counted.
+  const std::size_t longest = (image.root_entries + 1) * kLongestListingLine + kListingHeading;
+  const ChildResult listing = RunMtools({mtools_.mdir, "-a", "-f", "-i", kImageByDescriptor, "::/"},
                                         fd_, longest + 1, watch);
   std::optional<std::string> failure;
   if (const auto cut = CutShort(listing)) {
@@ -326,18 +528,81 @@ std::optional<std::string> ImageDisk::Open(const ReadWatch& watch) {
     Close();
     return failure;
   }
-  entries_ = ParseMdirListing(listing.output);
+  entries_ = ParseMdirLongListing(listing.output);
+  // A drive's device stays the same whatever disk is put in it: its listing is never
+  // taken again.
+  struct stat info {};
+  timespec listed_at{};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
+      ::clock_gettime(CLOCK_REALTIME, &listed_at) == 0 &&
+      listed_at.tv_sec - info.st_mtim.tv_sec >= 2) {
+    listed_ = StateOf(info);
+  }
   return std::nullopt;
 }
 
+void ImageDisk::ReadAhead(std::span<const WantedFile> files, const ReadWatch& watch) {
+  read_ahead_.assign(entries_.size(), std::nullopt);
+  read_ahead_failure_.reset();
+  if (fd_ < 0) return;
+  // The wanted files of a size the listing says they may have. Only their names as the
+  // listing gives them reach mtools: each matches a wanted name (plain ASCII), whatever
+  // its case, so that nothing in them is expanded.
+  struct Taken {
+    std::size_t index;
+    std::size_t limit;
+  };
+  std::vector<Taken> taken;
+  for (const WantedFile& file : files) {
+    bool twins = false;
+    const DirectoryEntry* match = OnlyMatch(entries_, file.name, twins);
+    if (match == nullptr || match->is_folder || match->size > file.limit) continue;
+    const auto index = static_cast<std::size_t>(match - entries_.data());
+    const bool again = std::any_of(taken.begin(), taken.end(),
+                                   [index](const Taken& t) { return t.index == index; });
+    if (!again) taken.push_back({index, file.limit});
+  }
+  if (taken.empty()) return;
+  TemporaryFolder folder;
+  if (!folder.made()) return;  // each file is read alone
+  // -n: mcopy never asks about a file already there (there is none: each name is one
+  // entry's, in a new folder).
+  std::vector<std::string> argv = {mtools_.mcopy, "-n", "-i", kImageByDescriptor};
+  for (const Taken& t : taken) argv.push_back("::/" + entries_[t.index].name);
+  argv.push_back(folder.path());
+  const ChildResult copy = RunMtools(std::move(argv), fd_, kLongestCopyMessages, watch,
+                                     [&folder](int pid) { folder.SetWriter(pid); });
+  if (const auto cut = CutShort(copy)) {
+    read_ahead_failure_ = std::string(*cut);
+    return;
+  }
+  // A file the copy did not give whole (a bad sector, a chain shorter than its size) is
+  // read alone when it is read, as it would have been.
+  DataFolder copied(folder.path());
+  for (const Taken& t : taken) {
+    const DirectoryEntry& entry = entries_[t.index];
+    auto bytes = copied.ReadFileStart(entry.name, t.limit);
+    if (bytes && bytes->size() == entry.size) read_ahead_[t.index] = std::move(*bytes);
+  }
+}
+
 DiskFile ImageDisk::ReadFile(const std::string& name, std::size_t limit, const ReadWatch& watch) {
-  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
-  if (matches.empty()) return {};
-  if (matches.size() > 1) return Twins(matches);
-  if (matches[0]->is_folder || fd_ < 0) return {DiskFile::Status::kUnreadable, {}, {}};
+  bool twins = false;
+  const DirectoryEntry* match = OnlyMatch(entries_, name, twins);
+  if (twins) return Twins(MatchingEntries(entries_, name));
+  if (match == nullptr) return {};
+  if (match->is_folder || fd_ < 0) return {DiskFile::Status::kUnreadable, {}, {}};
+  if (read_ahead_failure_) return Failed(*read_ahead_failure_);
+  const auto index = static_cast<std::size_t>(match - entries_.data());
+  if (index < read_ahead_.size() && read_ahead_[index]) {
+    std::vector<std::uint8_t> bytes = std::move(*read_ahead_[index]);
+    read_ahead_[index].reset();
+    if (bytes.size() > limit) bytes.resize(limit);
+    return {DiskFile::Status::kRead, std::move(bytes), {}};
+  }
   // mtype stops at the limit: a file far larger than a result file is not read whole.
-  ChildResult file = RunMtools({mtools_.mtype, "-i", kImageByDescriptor, "::/" + matches[0]->name},
-                               fd_, limit, watch);
+  ChildResult file =
+      RunMtools({mtools_.mtype, "-i", kImageByDescriptor, "::/" + match->name}, fd_, limit, watch);
   if (const auto cut = CutShort(file)) return Failed(*cut);
   if (file.end != ChildEnd::kOutputFull && file.exit_status != 0) {
     return {DiskFile::Status::kUnreadable, {}, {}};

@@ -1,10 +1,15 @@
 #include "platform/files/removed_on_signal.hpp"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/processes/stop_signals.hpp"
@@ -19,6 +24,8 @@ constexpr std::size_t kSlots = 32;
 
 struct Slot {
   volatile sig_atomic_t used = 0;
+  volatile sig_atomic_t folder = 0;
+  volatile sig_atomic_t writer = 0;  // a child's pid, 0 for none
   char path[PATH_MAX] = {};
 };
 
@@ -29,9 +36,48 @@ std::array<struct sigaction, kEndingSignals.size()> earlier_actions;
 std::array<bool, kEndingSignals.size()> handled{};
 std::size_t names_held = 0;
 
+// Removes the files of a folder, then the folder, with system calls alone (what a
+// signal handler may call); a file being made meanwhile is taken on a later turn.
+void RemoveFolder(const char* path) {
+  for (int turn = 0; turn < 100; ++turn) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    alignas(8) char buffer[4096];
+    long got = 0;
+    while ((got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
+      for (long at = 0; at < got;) {
+        struct Entry {
+          std::uint64_t inode;
+          std::int64_t offset;
+          unsigned short length;
+          unsigned char type;
+          char name[1];
+        };
+        const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
+        const bool dots = entry->name[0] == '.' &&
+                          (entry->name[1] == 0 || (entry->name[1] == '.' && entry->name[2] == 0));
+        if (!dots) ::unlinkat(fd, entry->name, 0);
+        at += entry->length;
+      }
+    }
+    ::close(fd);
+    if (::rmdir(path) == 0 || errno != ENOTEMPTY) return;
+    const timespec pause{0, 1000000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
 void OnEndingSignal(int sig) {
   for (const Slot& slot : held_names) {
-    if (slot.used) ::unlink(slot.path);
+    if (slot.used && slot.writer > 0) ::kill(static_cast<pid_t>(slot.writer), SIGKILL);
+  }
+  for (const Slot& slot : held_names) {
+    if (!slot.used) continue;
+    if (slot.folder) {
+      RemoveFolder(slot.path);
+    } else {
+      ::unlink(slot.path);
+    }
   }
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     if (kEndingSignals[i] == sig && handled[i]) ::sigaction(sig, &earlier_actions[i], nullptr);
@@ -81,18 +127,26 @@ void Uninstall() {
 
 }  // namespace
 
-RemovedOnSignal::RemovedOnSignal(const std::string& path) {
+RemovedOnSignal::RemovedOnSignal(const std::string& path, Kind kind) {
   if (path.size() >= PATH_MAX) return;
   const SignalsBlocked blocked;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Slot& slot = held_names[i];
     if (slot.used) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.folder = kind == Kind::kFolder ? 1 : 0;
+    slot.writer = 0;
     slot.used = 1;
     slot_ = static_cast<int>(i);
     if (names_held++ == 0) Install();
     return;
   }
+}
+
+void RemovedOnSignal::SetWriter(int pid) {
+  if (slot_ < 0) return;
+  const SignalsBlocked blocked;
+  held_names[static_cast<std::size_t>(slot_)].writer = pid;
 }
 
 RemovedOnSignal::~RemovedOnSignal() {

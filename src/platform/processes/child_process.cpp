@@ -234,6 +234,14 @@ ChildResult RunChild(const ChildRequest& request) {
   if (!pid) return result;
   write_end.Close();
   result.started = true;
+  if (request.started) request.started(*pid);
+  // Whatever way the run ends, the pid is told gone once the child is reaped.
+  struct Ended {
+    const ChildRequest& request;
+    ~Ended() {
+      if (request.started) request.started(0);
+    }
+  } ended_note{request};
 
   Watch watch{request};
   std::optional<ChildEnd> cut = ReadOutput(read_end.fd, request, watch, result.output);

@@ -50,6 +50,9 @@ struct ChildRequest {
   std::chrono::milliseconds time_limit{0};
   // Asked at least every kChildWatchInterval while the child runs; false ends it.
   std::function<bool()> keep_running;
+  // Told the child's pid once it is started, and 0 once it has ended (before RunChild
+  // returns).
+  std::function<void(int pid)> started;
 };
 
 inline constexpr std::chrono::milliseconds kChildWatchInterval{10};

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/processes/child_process.hpp"
 #include "support/disk_image.hpp"
 #include "support/temp_dir.hpp"
 
@@ -67,6 +70,70 @@ TEST(MdirListingTest, NamesMatchWhateverTheirCase) {
   EXPECT_EQ(JoinedNames(MatchingEntries(entries, "ELEV01.DAT")), "ELEV01.DAT et elev01.dat");
   ASSERT_EQ(MatchingEntries(entries, "ELEV02.DAT").size(), 1u);
   EXPECT_TRUE(MatchingEntries(entries, "ELEV03.DAT").empty());
+}
+
+// The long listing (which gives the sizes) names what the bare listing names, for the
+// names mtools writes: long names with blanks, UTF-8 and several dots, short names in
+// lower case, no extension, hidden files, folders.
+TEST(MdirLongListingTest, GivesTheBareListingsNamesAndTheSizes) {
+  testing::TempDir dir;
+  const std::string files = dir.File("files");
+  std::filesystem::create_directory(files);
+  const std::vector<std::pair<std::string, std::size_t>> written = {
+      {"FICGEST.DAT", 256}, {"elev01.dat", 1664}, {"Elev02.Dat", 3}, {"Très long nom é.dat", 2},
+      {"noext", 0},         {"a b c.txt", 4},     {"x.y.z", 2},      {"Évaluation.DAT", 2},
+      {".hidden", 2}};
+  for (const auto& [name, size] : written) {
+    std::ofstream(files + "/" + name) << std::string(size, 'x');
+  }
+  const std::string image = dir.File("names.img");
+  ASSERT_TRUE(testing::MakeFatImage(files, image, 12));
+  ASSERT_TRUE(testing::RunMtools({"mmd", "-i", image, "::/SUB", "::/Un dossier"}));
+  const std::vector<std::string> env = {"HOME=/dev/null", "MTOOLSRC=/dev/null", "LC_ALL=C.UTF-8"};
+  const ChildResult bare = RunChild({"mdir", "-a", "-b", "-i", image, "::/"}, env, 1 << 20);
+  const ChildResult full = RunChild({"mdir", "-a", "-f", "-i", image, "::/"}, env, 1 << 20);
+  ASSERT_EQ(full.exit_status, 0);
+  std::vector<DirectoryEntry> named = ParseMdirListing(bare.output);
+  std::vector<DirectoryEntry> sized = ParseMdirLongListing(full.output);
+  ASSERT_EQ(sized.size(), written.size() + 2)
+      << std::string(full.output.begin(), full.output.end());
+  for (DirectoryEntry& entry : sized) {
+    const auto it = std::find_if(written.begin(), written.end(),
+                                 [&](const auto& w) { return w.first == entry.name; });
+    EXPECT_EQ(entry.size, it == written.end() ? 0 : it->second) << entry.name;
+    entry.size = 0;
+  }
+  EXPECT_EQ(sized, named);
+}
+
+TEST(MdirLongListingTest, LinesOfAnotherFormAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::vector<DirectoryEntry> entries;
+  };
+  const Case cases[] = {
+      {"the heading and the totals",
+       " Volume in drive : is DEMO1\n Volume Serial Number is 2026-0001\nDirectory for ::/\n\n"
+       "FICGEST  DAT       256 2026-12-26   0:16 \n        1 file                  256 bytes\n",
+       {{"", "FICGEST.DAT", false, 256}}},
+      {"a 12-hour clock, no line end at the end",
+       "ELEV01   DAT      1664 2026-12-26  12:16p",
+       {{"", "ELEV01.DAT", false, 1664}}},
+      {"a size, a date or a time that is none",
+       "ELEV01   DAT      1x64 2026-12-26   0:16 \nELEV02   DAT      1664 2026-1226   0:16 \n"
+       "ELEV03   DAT      1664 2026-12-26   016 \nELEV04   DAT 1234567890123 2026-12-26   0:16 \n",
+       {}},
+      {"a line cut short", "ELEV01   DAT      1664 2026-12-26\nELEV02   DA\n", {}},
+      {"control bytes and a slash in a long name",
+       "ELEV01~1 DAT      1664 2026-12-26   0:16  ELEV\x01.DAT\n"
+       "ELEV02~1 DAT      1664 2026-12-26   0:16  a/ELEV02.DAT\n"
+       "ELEV03~1 DAT      1664 2026-12-26   0:16  ELEV03.DAT\r\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseMdirLongListing(BytesOf(c.listing)), c.entries) << c.what;
+  }
 }
 
 std::vector<std::uint8_t> BootSectorOf(int fat_bits) {

@@ -1,0 +1,41 @@
+#include "platform/files/temporary_folder.hpp"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace taviro {
+
+namespace {
+
+// TMPDIR when it names a folder by its absolute path, else /tmp.
+std::string TemporaryRoot() {
+  const char* root = std::getenv("TMPDIR");
+  std::string folder = root != nullptr && root[0] == '/' ? root : "/tmp";
+  while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = TemporaryRoot() + "/taviro-XXXXXX";
+  // mkdtemp makes it with mode 0700: no other user sees or changes what is put there.
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  removed_on_signal_.emplace(pattern, RemovedOnSignal::Kind::kFolder);
+  path_ = pattern + "/";
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TemporaryFolder::SetWriter(int pid) {
+  if (removed_on_signal_) removed_on_signal_->SetWriter(pid);
+}
+
+}  // namespace taviro

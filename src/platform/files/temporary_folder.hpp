@@ -1,0 +1,34 @@
+// A private folder for files the program writes for a moment for itself (an image's
+// files copied out by mtools): made with mode 0700 under TMPDIR (or /tmp), and removed
+// with the files it holds when it goes, or if SIGINT, SIGTERM or SIGHUP ends the program
+// meanwhile.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/files/removed_on_signal.hpp"
+
+namespace taviro {
+
+class TemporaryFolder {
+ public:
+  // Makes the folder; not made() when it cannot be.
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  bool made() const { return !path_.empty(); }
+  // Its absolute path, with a trailing slash.
+  const std::string& path() const { return path_; }
+  // A child process that writes into it (0: none any more), ended before the folder is
+  // removed on a signal.
+  void SetWriter(int pid);
+
+ private:
+  std::string path_;
+  std::optional<RemovedOnSignal> removed_on_signal_;
+};
+
+}  // namespace taviro
