@@ -32,7 +32,6 @@ namespace {
 using namespace taviro;
 using namespace taviro::bench;
 
-
 // The program loaded with the demo disks, every report chosen, printing to `port`.
 struct Run {
   explicit Run(PrinterPort& port) : counted(port), bench(counted) {
