@@ -121,7 +121,7 @@ Rect Menu::LevelBox(int level_index) const {
 int Menu::ItemRow(int display_pos) const {
   if (levels_.empty()) return 0;
   const int border = levels_[0].frame ? 1 : 0;
-  return LevelBox(0).top + border + display_pos - 1;
+  return levels_[0].top + border + display_pos - 1;
 }
 
 void Menu::Draw(Ui& ui, int level_index) const {
