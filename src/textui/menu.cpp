@@ -121,7 +121,7 @@ Rect Menu::LevelBox(int level_index) const {
 int Menu::ItemRow(int display_pos) const {
   if (levels_.empty()) return 0;
   const int border = levels_[0].frame ? 1 : 0;
-  return LevelBox(0).top + border + display_pos - 1;
+  return levels_[0].top + border + display_pos - 1;
 }
 
 void Menu::Draw(Ui& ui, int level_index) const {
@@ -224,6 +224,11 @@ int Menu::SubmenuOf(const Level& level) const {
   return sub;
 }
 
+MenuResult Menu::CurrentResult(KeyCode k) const {
+  const Level& level = levels_[static_cast<std::size_t>(open_.back().level)];
+  return {level.items[static_cast<std::size_t>(level.current)].code, k};
+}
+
 std::optional<MenuResult> Menu::Activate(Ui& ui, int level_index) {
   const Level& level = levels_[static_cast<std::size_t>(level_index)];
   if (const int sub = SubmenuOf(level); sub >= 0) {
@@ -241,9 +246,9 @@ std::optional<MenuResult> Menu::OnClick(Ui& ui, const key::MouseEvent& click) {
   }
   if (depth < 0) {
     // Outside the open menus: they close as Esc would. The menu bar stays.
-    const Level& level = levels_[static_cast<std::size_t>(open_.back().level)];
-    if (open_.size() == 1 && level.orientation != Orientation::kHorizontal) {
-      return MenuResult{level.items[static_cast<std::size_t>(level.current)].code, key::kEsc};
+    if (open_.size() == 1 && levels_[static_cast<std::size_t>(open_.back().level)].orientation !=
+                                 Orientation::kHorizontal) {
+      return CurrentResult(key::kEsc);
     }
     while (open_.size() > 1) CloseTop(ui);
     ShowHelp(ui, open_.back().level);
@@ -314,9 +319,7 @@ std::optional<MenuResult> Menu::OnKey(Ui& ui, KeyCode k) {
   } else if (k == key::kEnter) {
     return Activate(ui, level_index);
   } else if (k == key::kEsc) {
-    if (open_.size() == 1) {
-      return MenuResult{level.items[static_cast<std::size_t>(level.current)].code, key::kEsc};
-    }
+    if (open_.size() == 1) return CurrentResult(key::kEsc);
     CloseTop(ui);
     ShowHelp(ui, open_.back().level);
   }
@@ -332,8 +335,7 @@ MenuResult Menu::Choose(Ui& ui) {
     const KeyCode k = ReadMovementKey(ui);
     std::optional<MenuResult> result;
     if (std::find(select_keys_.begin(), select_keys_.end(), k) != select_keys_.end()) {
-      const Level& level = levels_[static_cast<std::size_t>(open_.back().level)];
-      result = MenuResult{level.items[static_cast<std::size_t>(level.current)].code, k};
+      result = CurrentResult(k);
     } else if (key::IsMouse(k)) {
       if (key::IsClick(k)) result = OnClick(ui, key::MouseOf(k));
     } else if (IsCharacterKey(k)) {

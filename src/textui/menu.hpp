@@ -104,6 +104,8 @@ class Menu {
   // leaves it going on (nullopt).
   void ShowOpenLevels(Ui& ui);
   void MoveTo(Ui& ui, int level, int item);
+  // The choice ending on the deepest open level's current item, by that key.
+  MenuResult CurrentResult(KeyCode k) const;
   // Enter on the level's current item: its submenu opens, or the choice ends with its code.
   std::optional<MenuResult> Activate(Ui& ui, int level);
   std::optional<MenuResult> OnClick(Ui& ui, const key::MouseEvent& click);

@@ -252,9 +252,7 @@ TEST_F(CriteriaScreenTest, PickedNameBecomesTheChosenName) {
   const ScreenCells& pick = AtRead(3);
   // Three names: the window from row 5 is only five rows high.
   EXPECT_EQ(TextAt(pick, 5, 26, 1), "┌");
-  std::string top_line;
-  for (int i = 0; i < 33; ++i) top_line += "─";
-  EXPECT_EQ(TextAt(pick, 5, 27, 33), top_line);  // no header
+  EXPECT_EQ(TextAt(pick, 5, 27, 33), testing::RepeatUtf8("─", 33));  // no header
   EXPECT_EQ(TextAt(pick, 9, 26, 1), "└");
   EXPECT_EQ(TextAt(pick, 9, 60, 1), "┘");
   EXPECT_EQ(testing::AttrAt(pick, 5, 26), t.Attr(Colour::kMenu));

@@ -45,9 +45,7 @@ TEST_F(ScaleFixture, RoundsBothBoundsAndShowsTheNewScale) {
   // to 16), the lower bound prompt inside.
   const int top_row = ItemRow(m) + 2;
   const ScreenCells& first = t.terminal.screens_at_read.at(0);
-  std::string top = "┌";
-  for (int i = 0; i < 27; ++i) top += "─";
-  EXPECT_EQ(testing::TextAt(first, top_row, 30, 29), top + "┐");
+  EXPECT_EQ(testing::TextAt(first, top_row, 30, 29), "┌" + testing::RepeatUtf8("─", 27) + "┐");
   EXPECT_EQ(testing::TextAt(first, top_row + 1, 30, 1), "│");
   EXPECT_EQ(testing::TextAt(first, top_row + 2, 58, 1), "┘");
   EXPECT_EQ(testing::AttrAt(first, top_row, 30), t.Attr(Colour::kFrame));

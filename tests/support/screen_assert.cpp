@@ -53,6 +53,12 @@ std::string Bytes(const char* utf8) {
   return Cp(utf8);
 }
 
+std::string RepeatUtf8(std::string_view utf8, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += utf8;
+  return out;
+}
+
 std::string PadUtf8(const char* utf8, int width) {
   const int columns = static_cast<int>(Cp(utf8).size());
   return utf8 + std::string(static_cast<std::size_t>(std::max(0, width - columns)), ' ');

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/cells.hpp"
 #include "textui/screen.hpp"
@@ -23,6 +24,8 @@ bool AttrsAre(const Screen& screen, int row, int col, int len, std::uint8_t attr
 std::string Dump(const ScreenCells& cells);
 // A UTF-8 text padded with blanks to width screen columns, as TextAt reads it back.
 std::string PadUtf8(const char* utf8, int width);
+// A UTF-8 text count times over, as a run of frame lines reads back.
+std::string RepeatUtf8(std::string_view utf8, int count);
 // UTF-8 to CP850 bytes (the same as Cp).
 std::string Bytes(const char* utf8);
 

@@ -189,9 +189,7 @@ TEST_F(TableEngineTest, FramesUseTheRawAttributeAndTheMenuFrame) {
   ASSERT_EQ(Pages(), 1);
   // Two rows: frames from row 4 to row 11.
   EXPECT_EQ(Text(0, 4, 2, 1), "┌");
-  std::string line;
-  for (int i = 0; i < 37; ++i) line += "─";
-  EXPECT_EQ(Text(0, 4, 3, 37), line);
+  EXPECT_EQ(Text(0, 4, 3, 37), testing::RepeatUtf8("─", 37));
   EXPECT_EQ(Text(0, 4, 40, 2), "┐┌");
   EXPECT_EQ(Text(0, 4, 79, 1), "┐");
   EXPECT_EQ(Text(0, 7, 2, 1), "│");
