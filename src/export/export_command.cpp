@@ -5,7 +5,6 @@
 #include "export/workbook_module.hpp"
 #include "loading/disk_pass.hpp"
 #include "loading/unattended_loading.hpp"
-#include "models/sample.hpp"
 #include "platform/files/replacement_file.hpp"
 
 namespace taviro {
@@ -27,24 +26,23 @@ bool EndsWithNoCase(const std::string& text, std::string_view ending) {
 }
 
 // "; 12 élèves dans l'échantillon", or that it is empty.
-std::string SampleSummary(const ExportRequest& request, const DisksRead& loaded) {
+std::string SampleSummary(const ExportRequest& request, const StreamedBook& book) {
   if (!request.sample) return "";
-  Selection built = *request.sample;
-  BuildSample(built, loaded.data);
-  if (built.sample_count == 0) return " ; l'échantillon est vide";
-  return " ; " + std::to_string(built.sample_count) +
-         (built.sample_count == 1 ? " élève" : " élèves") + " dans l'échantillon";
+  if (book.sample_count == 0) return " ; l'échantillon est vide";
+  return " ; " + std::to_string(book.sample_count) +
+         (book.sample_count == 1 ? " élève" : " élèves") + " dans l'échantillon";
 }
 
-std::string Summary(const ExportRequest& request, const DisksRead& loaded, std::size_t files) {
-  const std::string written =
-      request.format == ExportFormat::kXlsx
-          ? Quoted(request.file) + " écrit"
-          : std::to_string(files) + " fichiers CSV écrits à côté de " + Quoted(request.file);
+std::string Summary(const ExportRequest& request, const DisksRead& loaded,
+                    const StreamedBook& book) {
+  const std::string written = request.format == ExportFormat::kXlsx
+                                  ? Quoted(request.file) + " écrit"
+                                  : std::to_string(book.sheets.size()) +
+                                        " fichiers CSV écrits à côté de " + Quoted(request.file);
   return written + " : " +
          LoadingSummary(loaded.tally, static_cast<int>(loaded.data.count()),
                         SummaryLength::kWhole) +
-         SampleSummary(request, loaded) + ".";
+         SampleSummary(request, book) + ".";
 }
 
 // The rows go to the file as they are made, in writes of about this size.
@@ -129,7 +127,7 @@ std::variant<std::string, ExportFailure> RunExport(
   const auto failure = request.format == ExportFormat::kXlsx ? WriteXlsxFile(request, book)
                                                              : WriteCsvFiles(request, book.sheets);
   if (failure) return ExportFailure{*failure};
-  return Summary(request, loaded, book.sheets.size());
+  return Summary(request, loaded, book);
 }
 
 }  // namespace taviro

@@ -279,6 +279,7 @@ StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) 
     membership->sample_count = built.sample_count;
   }
   StreamedBook book;
+  book.sample_count = built.sample_count;
   std::vector<SheetSource>& sheets = book.sheets;
   sheets.push_back(StudentsSheet(data, std::move(membership)));
   for (const SeriesEntry& entry : kSeriesCatalogue) sheets.push_back(SeriesSheet(data, entry));
@@ -299,7 +300,8 @@ StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) 
 
 ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
   const StreamedBook streamed = StreamExportBook(data, sample);
-  ExportBook book{{}, streamed.charts_sheet, streamed.charted, streamed.charts};
+  ExportBook book{
+      {}, streamed.charts_sheet, streamed.charted, streamed.charts, streamed.sample_count};
   for (const SheetSource& source : streamed.sheets) {
     Sheet& sheet =
         book.sheets.emplace_back(Sheet{source.name, source.file_suffix, source.header, {}});

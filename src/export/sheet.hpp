@@ -72,6 +72,7 @@ struct Book {
   std::string charts_sheet;  // the name of the sheet of charts
   std::string charted;       // the name of the sheet whose cells they draw
   std::vector<SheetChart> charts;
+  unsigned sample_count = 0;  // the students of the sample Moyennes is of
 };
 // Every row kept.
 using ExportBook = Book<Sheet>;

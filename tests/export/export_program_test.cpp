@@ -68,6 +68,28 @@ TEST_F(ExportProgramTest, WritesTheWorkbookWithNoTerminal) {
   EXPECT_EQ(out.Names(), std::vector<std::string>{"classe.xlsx"});
 }
 
+// With a sample, the line ends with how many students it holds.
+TEST_F(ExportProgramTest, SaysHowManyStudentsTheSampleHolds) {
+  const std::string file = out.File("classe.xlsx");
+  const std::string read =
+      "taviro : « " + file + " » écrit : 1 élève lu sur 1 disque ; aucun fichier refusé";
+  const struct {
+    std::vector<std::string> criteria;
+    std::string err;
+  } cases[] = {
+      {{"--sample"}, read + " ; 1 élève dans l'échantillon.\n"},
+      {{"--sample", "--born=2150"}, read + " ; l'échantillon est vide.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--export=" + file};
+    args.insert(args.end(), c.criteria.begin(), c.criteria.end());
+    args.push_back(disk);
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.status, 0) << c.criteria.back();
+    EXPECT_EQ(run.err, c.err) << c.criteria.back();
+  }
+}
+
 TEST_F(ExportProgramTest, ReadsFatImages) {
   const std::string image = dir.File("a.img");
   ASSERT_TRUE(testing::MakeFatImage(disk, image, 12));

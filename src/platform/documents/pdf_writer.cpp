@@ -396,6 +396,17 @@ void SelectSheetFont(cairo_t* cr, const char* family) {
   cairo_set_font_options(cr, options.get());
 }
 
+// Ends the surface's document: the failed write, or cairo's own failure, or none.
+PdfResult FinishSurface(cairo_surface_t* surface, const PdfOutput& output) {
+  cairo_surface_finish(surface);
+  if (output.error != 0) return output.Failure();
+  const cairo_status_t status = cairo_surface_status(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    return {false, "le rendu PDF a échoué (cairo " + std::to_string(status) + ")"};
+  }
+  return {true, {}};
+}
+
 }  // namespace
 
 bool PdfOutput::Write(const unsigned char* data, std::size_t length) {
@@ -451,13 +462,7 @@ PdfResult PdfSheetStream::Finish() {
   if (sheets_ == 0) return {false, "aucune page à écrire"};
   drawing_->glyphs.reset();
   drawing_->cr.reset();
-  cairo_surface_finish(drawing_->surface.get());
-  if (output_.error != 0) return output_.Failure();
-  const cairo_status_t status = cairo_surface_status(drawing_->surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    return {false, "le rendu PDF a échoué (cairo " + std::to_string(status) + ")"};
-  }
-  return {true, {}};
+  return FinishSurface(drawing_->surface.get(), output_);
 }
 
 PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& output) {
@@ -477,13 +482,7 @@ PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& outp
       cairo_show_page(cr.get());
     }
   }
-  cairo_surface_finish(surface.get());
-  if (output.error != 0) return output.Failure();
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-    return {false, "le rendu PDF a échoué (cairo " +
-                       std::to_string(cairo_surface_status(surface.get())) + ")"};
-  }
-  return {true, {}};
+  return FinishSurface(surface.get(), output);
 }
 
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, PdfOutput& output) {
