@@ -1,5 +1,6 @@
 #include "codepage/letter_case.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "codepage/cp850_glyphs.hpp"
@@ -64,6 +65,32 @@ std::string UpperCp850(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(kUpper[static_cast<std::uint8_t>(c)]);
   return out;
+}
+
+namespace {
+
+char LowerAsciiByte(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAsciiByte(c);
+  return out;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return out;
+}
+
+bool SameAsciiLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAsciiByte(x) == LowerAsciiByte(y);
+         });
 }
 
 }  // namespace taviro

@@ -20,4 +20,11 @@ bool IsLetterCp850(std::uint8_t byte);
 // with no plain form in one letter (æ, ß, þ) gives its capital; any other byte itself.
 std::uint8_t PlainUpperCp850(std::uint8_t byte);
 
+// File names, format words and option values are compared and folded in ASCII: their
+// other bytes (UTF-8 in a name) stay as they are.
+std::string LowerAscii(std::string_view text);
+std::string UpperAscii(std::string_view text);
+// Whether a and b are the same text but for the case of their ASCII letters.
+bool SameAsciiLetters(std::string_view a, std::string_view b);
+
 }  // namespace taviro

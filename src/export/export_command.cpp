@@ -1,5 +1,6 @@
 #include "export/export_command.hpp"
 
+#include "codepage/letter_case.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/workbook_module.hpp"
@@ -15,14 +16,9 @@ std::string Quoted(const std::string& text) {
   return "« " + text + " »";
 }
 
-bool EndsWithNoCase(const std::string& text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    char c = text[text.size() - ending.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ending[i]) return false;
-  }
-  return true;
+bool EndsWithNoCase(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() &&
+         SameAsciiLetters(text.substr(text.size() - ending.size()), ending);
 }
 
 // "; 12 élèves dans l'échantillon", or that it is empty.

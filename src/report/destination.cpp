@@ -1,7 +1,6 @@
 #include "report/destination.hpp"
 
-#include <algorithm>
-
+#include "codepage/letter_case.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacement_file.hpp"
 #include "report/part_files_printer.hpp"
@@ -11,15 +10,6 @@ namespace taviro {
 namespace {
 
 constexpr std::string_view kRoster = "FICGEST.DAT";
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 // What would be overwritten: a disk, a disk image, a course disk's folder or data file.
 std::optional<std::string> CourseDataRefusal(const std::string& target, const TargetInfo& info) {
@@ -51,10 +41,11 @@ std::optional<std::string> CourseDataRefusal(const std::string& target, const Ta
 bool IsDataFileName(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (SameLetters(name, kRoster)) return true;
+  if (SameAsciiLetters(name, kRoster)) return true;
   // ELEV, two digits, .DAT
-  return name.size() == 10 && SameLetters(name.substr(0, 4), "ELEV") && name[4] >= '0' &&
-         name[4] <= '9' && name[5] >= '0' && name[5] <= '9' && SameLetters(name.substr(6), ".DAT");
+  return name.size() == 10 && SameAsciiLetters(name.substr(0, 4), "ELEV") && name[4] >= '0' &&
+         name[4] <= '9' && name[5] >= '0' && name[5] <= '9' &&
+         SameAsciiLetters(name.substr(6), ".DAT");
 }
 
 std::variant<Destination, std::string> ParseDestinationText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codepage/letter_case.hpp"
 #include "platform/documents/pdf_module.hpp"
 #include "report/pdf_printer.hpp"
 
@@ -24,10 +25,6 @@ const PageFormat kPageFormats[] = {
 // The width the words take in --help, their blank included.
 constexpr std::size_t kWordColumn = 6;
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 std::span<const PageFormat> PageFormats() {
@@ -40,11 +37,7 @@ const PageFormat& DefaultPageFormat() {
 
 const PageFormat* PageFormatOfWord(std::string_view word) {
   for (const PageFormat& format : kPageFormats) {
-    if (word.size() == format.word.size() &&
-        std::equal(word.begin(), word.end(), format.word.begin(),
-                   [](char a, char b) { return Lower(a) == Lower(b); })) {
-      return &format;
-    }
+    if (SameAsciiLetters(word, format.word)) return &format;
   }
   return nullptr;
 }
