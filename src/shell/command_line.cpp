@@ -409,18 +409,24 @@ std::variant<Arguments, UsageError> Finish(const Reading& reading) {
   return arguments;
 }
 
-}  // namespace
-
-std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[],
-                                                   const SettingsText* settings) {
-  // The command line alone first: what it asks decides which settings lines count.
-  Reading command;
-  if (auto error = ReadOptions(argc, argv, command, Origin::kCommandLine)) return *error;
+// The arguments, from the command line already read alone (what it asks decides which
+// settings lines count) and the settings file's lines under it.
+std::variant<Arguments, UsageError> ArgumentsOf(const Reading& command, int argc,
+                                                char* const argv[], const SettingsText* settings) {
   if (settings == nullptr || command.help || command.version) return Finish(command);
   Reading reading;
   if (auto error = ReadSettings(*settings, reading, command)) return *error;
   ReadOptions(argc, argv, reading, Origin::kCommandLine);
   return Finish(reading);
+}
+
+}  // namespace
+
+std::variant<Arguments, UsageError> ParseArguments(int argc, char* const argv[],
+                                                   const SettingsText* settings) {
+  Reading command;
+  if (auto error = ReadOptions(argc, argv, command, Origin::kCommandLine)) return *error;
+  return ArgumentsOf(command, argc, argv, settings);
 }
 
 std::variant<CommandLine, UsageError> CheckArguments(const Arguments& arguments) {
@@ -469,7 +475,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(int argc, char* const arg
       if (read.found) settings = SettingsText{*path, read.text};
     }
   }
-  auto arguments = ParseArguments(argc, argv, settings ? &*settings : nullptr);
+  auto arguments = ArgumentsOf(command, argc, argv, settings ? &*settings : nullptr);
   if (auto* error = std::get_if<UsageError>(&arguments)) return std::move(*error);
   return CheckArguments(std::get<Arguments>(arguments));
 }
