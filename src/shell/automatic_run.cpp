@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
 #include "dialogs/colours.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/help.hpp"
@@ -25,14 +26,6 @@ namespace {
 constexpr int kMenuLeft = 32;
 constexpr int kMenuTop = 9;
 constexpr int kHelpRow = 25;
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // The choice number of the series' table, or of the card.
 std::size_t ChoiceOf(std::optional<Series> series) {

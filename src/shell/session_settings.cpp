@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
 #include "models/catalogue.hpp"
 #include "models/criteria.hpp"
 #include "models/name_search.hpp"
@@ -14,14 +15,6 @@
 namespace taviro {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // The items of a comma-separated list; none for a list with an empty item.
 std::optional<std::vector<std::string_view>> Items(std::string_view list) {
@@ -70,7 +63,7 @@ int MeasureOfItem(std::string_view item) {
   if (const auto number = Whole(item)) {
     return *number >= 1 && *number <= kMeasureCount ? static_cast<int>(*number) : 0;
   }
-  return MeasureNumberOfName(Lower(item));
+  return MeasureNumberOfName(LowerAscii(item));
 }
 
 std::string WholeText(double value) {
@@ -94,7 +87,7 @@ std::optional<std::string> ReadTables(std::string_view value, AutomaticChoices& 
   const auto items = Items(value);
   if (!items) return "liste de séries incomplète (" + TableSeriesLetters() + " ou all)";
   for (const std::string_view item : *items) {
-    if (Lower(item) == "all") {
+    if (SameAsciiLetters(item, "all")) {
       for (std::size_t i = 0; i < kTableChoiceCount; ++i)
         chosen[i + 1] = kTableChoices[i].series.has_value();
       continue;
@@ -123,7 +116,7 @@ std::optional<std::string> ReadCharts(std::string_view value, AutomaticChoices& 
   const auto items = Items(value);
   if (!items) return "liste de mesures incomplète (" + MeasureNames() + ", ou all)";
   for (const std::string_view item : *items) {
-    if (Lower(item) == "all") {
+    if (SameAsciiLetters(item, "all")) {
       chosen.fill(true);
       continue;
     }
@@ -202,7 +195,7 @@ std::optional<std::string> ReadScale(std::string_view value, SessionSettings& se
   const int measure = MeasureOfItem(name);
   if (measure == 0) return "mesure inconnue " + Quoted(name) + " (" + form + ")";
   Scale scale;
-  if (Lower(bounds) == "auto") {
+  if (SameAsciiLetters(bounds, "auto")) {
     scale = {0, MeasureOf(measure).default_upper, true};
   } else {
     const auto read = Bounds(bounds);
