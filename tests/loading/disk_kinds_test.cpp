@@ -254,6 +254,17 @@ class ScopedTemporaryRoot {
   ScopedEnv env_;
 };
 
+// PATH with a folder of wrapped tools before the rest, for as long as it lives.
+class ScopedToolsFirst {
+ public:
+  explicit ScopedToolsFirst(const std::string& bin)
+      : path_(bin + ":" + std::getenv("PATH")), env_("PATH", path_.c_str()) {}
+
+ private:
+  std::string path_;
+  ScopedEnv env_;
+};
+
 // Works in another directory for as long as it lives.
 class ScopedCwd {
  public:
@@ -457,8 +468,7 @@ TEST_F(DiskKindsTest, AListingPastAMebibyteIsReadWhole) {
   WriteScript(
       bin, "mdir",
       "/bin/cat '" + t.dir.File("names.txt") + "'\nexec '" + RealTool("mdir") + "' \"$@\"\n");
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(bin);
   ASSERT_EQ(Name({image}), "");
   LoadFiles(app);
   EXPECT_EQ(Surnames(), kA);
@@ -486,8 +496,7 @@ TEST_F(DiskKindsTest, AResultFileFarLargerThanItsRecordsIsReadToItsLimit) {
   WriteScript(bin, "mtype",
               "case \"$3\" in *FICGEST.DAT) exec '" + RealTool("mtype") +
                   "' \"$@\";; esac\nexec /bin/cat /dev/zero\n");
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(bin);
   ASSERT_EQ(Name({image}), "");
   Disk& disk = *app.disks[0];
   ASSERT_FALSE(disk.Open());
@@ -527,8 +536,7 @@ TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   const ScopedTemporaryRoot temporary(t.dir.File("tmp"));
   const std::string log = t.dir.File("runs.txt");
   WriteCountingTools(t.dir.File("bin"), log);
-  const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(t.dir.File("bin"));
   // The listing of the start-up's look at the disk is the first loading's: one mdir in
   // all, then one mcopy of the roster and the three files into a private folder.
   ASSERT_EQ(Name({image}), "");
@@ -558,8 +566,7 @@ TEST_F(DiskKindsTest, AnImageChangedSinceTheStartUpIsListedAgain) {
   const std::string fresh = Image('B', 12);
   const std::string log = t.dir.File("runs.txt");
   WriteCountingTools(t.dir.File("bin"), log);
-  const std::string path = t.dir.File("bin") + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(t.dir.File("bin"));
   ASSERT_EQ(Name({changed, fresh}), "");
   ASSERT_TRUE(testing::RunMtools({"mdel", "-i", changed, "::/ELEV03.DAT"}));
   LoadFiles(app);
@@ -578,8 +585,7 @@ TEST_F(DiskKindsTest, AFileTheCopyDoesNotGiveWholeIsReadAlone) {
   WriteScript(bin, "mcopy",
               "for last; do :; done\n'" + RealTool("mcopy") +
                   "' \"$@\"\n/usr/bin/truncate -s 100 \"$last/ELEV02.DAT\"\n");
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(bin);
   ASSERT_EQ(Name({image}), "");
   LoadFiles(app);
   EXPECT_EQ(Surnames(), kA);
@@ -593,8 +599,7 @@ TEST_F(DiskKindsTest, EscStopsASlowReadAndTheDisksNameShowsAtOnce) {
   for (const char* tool : {"mdir", "mcopy"}) {
     WriteScript(bin, tool, "/bin/sleep 0.3\nexec '" + RealTool(tool) + "' \"$@\"\n");
   }
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(bin);
   ASSERT_EQ(Name({a, b}), "");
   // Shown before the slow read: the disk's name and what the loading does.
   bool name_shown = false;
@@ -626,8 +631,7 @@ TEST_F(DiskKindsTest, AnEndingSignalDuringTheCopyLeavesNoFolderBehind) {
   const std::string bin = t.dir.File("bin");
   // It copies, then waits as a slow drive would before it ends.
   WriteScript(bin, "mcopy", "'" + RealTool("mcopy") + "' \"$@\"\nexec /bin/sleep 37\n");
-  const std::string path = bin + ":" + std::getenv("PATH");
-  const ScopedEnv env("PATH", path.c_str());
+  const ScopedToolsFirst tools_first(bin);
   ASSERT_EQ(Name({image}), "");
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     const int ended = testing::InChild([&] {

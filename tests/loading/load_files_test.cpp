@@ -68,6 +68,16 @@ std::string EntryOf(const disk::StudentFile& s) {
 class LoadFilesTest : public ::testing::Test {
  protected:
   void Write(const disk::Disk& d) { disk::WriteDisk(d, t.dir.path()); }
+  // Loads the disk as the menu runs it, with an individual chosen by name and the sample
+  // switched on.
+  void LoadChoosing(const disk::Disk& d, const std::string& chosen_name) {
+    Write(d);
+    app.selection.individual_switch = true;
+    app.selection.chosen_name = chosen_name;
+    app.selection.sample_switch = true;
+    t.terminal.Type({kSpace, key::kEsc});
+    Dispatch(app, 1);  // as the menu runs it, choosing again after
+  }
   std::vector<std::string> LoadedNames() const {
     std::vector<std::string> names;
     for (const Student& s : app.data.students) names.push_back(s.name);
@@ -375,12 +385,7 @@ TEST_F(LoadFilesTest, ResultFilesLinkedToTheKernelsFilesAreSkipped) {
 }
 
 TEST_F(LoadFilesTest, NonKeepsEverything) {
-  Write(NumberedDisk(1, 3));
-  app.selection.individual_switch = true;
-  app.selection.chosen_name = NameOf(DiskStudent(2, "S2"));
-  app.selection.sample_switch = true;
-  t.terminal.Type({kSpace, key::kEsc});
-  Dispatch(app, 1);  // as the menu runs it, choosing again after
+  LoadChoosing(NumberedDisk(1, 3), NameOf(DiskStudent(2, "S2")));
   ASSERT_EQ(app.selection.chosen_individual, 1u);
   const std::vector<std::string> names = LoadedNames();
   const std::vector<std::string> roster = app.data.roster_names;
@@ -412,12 +417,7 @@ TEST_F(LoadFilesTest, NonKeepsEverything) {
 }
 
 TEST_F(LoadFilesTest, OuiThenEscLeavesNothing) {
-  Write(NumberedDisk(1, 3));
-  app.selection.individual_switch = true;
-  app.selection.chosen_name = NameOf(DiskStudent(2, "S2"));
-  app.selection.sample_switch = true;
-  t.terminal.Type({kSpace, key::kEsc});
-  Dispatch(app, 1);  // as the menu runs it, choosing again after
+  LoadChoosing(NumberedDisk(1, 3), NameOf(DiskStudent(2, "S2")));
   ASSERT_TRUE(app.selection.chosen_individual);
   ASSERT_EQ(app.selection.sample_count, 3u);
 
@@ -431,13 +431,8 @@ TEST_F(LoadFilesTest, OuiThenEscLeavesNothing) {
 }
 
 TEST_F(LoadFilesTest, TheIndividualIsLookedUpAgainAmongTheNewStudents) {
-  app.selection.individual_switch = true;
-  app.selection.sample_switch = true;
   disk::Disk d = NumberedDisk(1, 4);
-  app.selection.chosen_name = NameOf(d.students[2]);
-  Write(d);
-  t.terminal.Type({kSpace, key::kEsc});
-  Dispatch(app, 1);  // as the menu runs it, choosing again after
+  LoadChoosing(d, NameOf(d.students[2]));
   EXPECT_EQ(app.selection.chosen_individual, 2u);
   EXPECT_EQ(app.selection.sample_count, 4u);
 
@@ -462,12 +457,7 @@ TEST_F(LoadFilesTest, AStudentWithoutSeriesEIsTakenWithTolerance) {
   }
   d.students[1].e[0].score = 60;
   d.students[2].spelling_tolerance = false;
-  Write(d);
-  app.selection.individual_switch = true;
-  app.selection.chosen_name = NameOf(d.students[0]);
-  app.selection.sample_switch = true;
-  t.terminal.Type({kSpace, key::kEsc});
-  Dispatch(app, 1);  // as the menu runs it, choosing again after
+  LoadChoosing(d, NameOf(d.students[0]));
   ASSERT_EQ(app.selection.chosen_individual, 0u);
   EXPECT_TRUE(app.Individual()->results_e.empty());
   EXPECT_TRUE(app.Individual()->spelling_tolerance);

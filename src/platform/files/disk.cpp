@@ -103,23 +103,6 @@ DiskFile Twins(const std::vector<const DirectoryEntry*>& matches) {
   return {DiskFile::Status::kTwins, {}, JoinedNames(matches)};
 }
 
-// The one entry of that name whatever its case; none when there is none or more than one
-// (`twins` then tells).
-const DirectoryEntry* OnlyMatch(const std::vector<DirectoryEntry>& entries, const std::string& name,
-                                bool& twins) {
-  const DirectoryEntry* found = nullptr;
-  twins = false;
-  for (const DirectoryEntry& entry : entries) {
-    if (!SameLetters(entry.name, name)) continue;
-    if (found != nullptr) {
-      twins = true;
-      return nullptr;
-    }
-    found = &entry;
-  }
-  return found;
-}
-
 // One run of mdir, mtype or mcopy on the image's descriptor, in mtools' own environment.
 ChildResult RunMtools(std::vector<std::string> argv, int fd, std::size_t max_output,
                       const ReadWatch& watch, std::function<void(int)> started = {}) {
@@ -554,9 +537,10 @@ void ImageDisk::ReadAhead(std::span<const WantedFile> files, const ReadWatch& wa
   };
   std::vector<Taken> taken;
   for (const WantedFile& file : files) {
-    bool twins = false;
-    const DirectoryEntry* match = OnlyMatch(entries_, file.name, twins);
-    if (match == nullptr || match->is_folder || match->size > file.limit) continue;
+    const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, file.name);
+    if (matches.size() != 1) continue;
+    const DirectoryEntry* match = matches[0];
+    if (match->is_folder || match->size > file.limit) continue;
     const auto index = static_cast<std::size_t>(match - entries_.data());
     const bool again = std::any_of(taken.begin(), taken.end(),
                                    [index](const Taken& t) { return t.index == index; });
@@ -587,10 +571,10 @@ void ImageDisk::ReadAhead(std::span<const WantedFile> files, const ReadWatch& wa
 }
 
 DiskFile ImageDisk::ReadFile(const std::string& name, std::size_t limit, const ReadWatch& watch) {
-  bool twins = false;
-  const DirectoryEntry* match = OnlyMatch(entries_, name, twins);
-  if (twins) return Twins(MatchingEntries(entries_, name));
-  if (match == nullptr) return {};
+  const std::vector<const DirectoryEntry*> matches = MatchingEntries(entries_, name);
+  if (matches.empty()) return {};
+  if (matches.size() > 1) return Twins(matches);
+  const DirectoryEntry* match = matches[0];
   if (match->is_folder || fd_ < 0) return {DiskFile::Status::kUnreadable, {}, {}};
   if (read_ahead_failure_) return Failed(*read_ahead_failure_);
   const auto index = static_cast<std::size_t>(match - entries_.data());
