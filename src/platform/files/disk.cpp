@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "codepage/letter_case.hpp"
 #include "platform/files/record_file.hpp"
 #include "platform/files/temporary_folder.hpp"
 #include "platform/processes/child_process.hpp"
@@ -60,21 +61,6 @@ std::string ReasonOf(int error) {
     default:
       return SystemErrorText(error);
   }
-}
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
-std::string UpperCase(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = Upper(c);
-  return upper;
 }
 
 // A name as DirectoryEntry keeps it.
@@ -332,7 +318,7 @@ std::vector<const DirectoryEntry*> MatchingEntries(const std::vector<DirectoryEn
                                                    const std::string& name) {
   std::vector<const DirectoryEntry*> matches;
   for (const DirectoryEntry& entry : entries) {
-    if (SameLetters(entry.name, name)) matches.push_back(&entry);
+    if (SameAsciiLetters(entry.name, name)) matches.push_back(&entry);
   }
   return matches;
 }
@@ -384,7 +370,7 @@ std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
   std::vector<std::pair<std::string, std::size_t>> order;
   order.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i)
-    order.emplace_back(UpperCase(entries[i].name), i);
+    order.emplace_back(UpperAscii(entries[i].name), i);
   std::sort(order.begin(), order.end(), [&entries](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
   });
@@ -406,7 +392,7 @@ void FolderDisk::Close() {
 DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
                               const ReadWatch& /*watch*/) {
   const auto [first, end] =
-      std::equal_range(upper_names_.begin(), upper_names_.end(), UpperCase(name));
+      std::equal_range(upper_names_.begin(), upper_names_.end(), UpperAscii(name));
   if (end - first > 1) return Twins(MatchingEntries(entries_, name));
   const DirectoryEntry* match =
       first == end ? nullptr : &entries_[static_cast<std::size_t>(first - upper_names_.begin())];
@@ -607,7 +593,7 @@ std::optional<SubFolder> ImageDisk::SubFolderHolding(const std::string& name,
     return std::count(e.folder.begin(), e.folder.end(), '/');
   };
   for (const DirectoryEntry& entry : all) {
-    if (entry.folder.empty() || entry.is_folder || !SameLetters(entry.name, name)) continue;
+    if (entry.folder.empty() || entry.is_folder || !SameAsciiLetters(entry.name, name)) continue;
     if (best == nullptr || depth(entry) < depth(*best)) best = &entry;
   }
   if (best == nullptr) return std::nullopt;
