@@ -176,6 +176,12 @@ void LayFooters(QPDF& pdf, std::vector<QPDFPageObjectHelper>& sheets,
   if (next != sheets.size()) throw std::runtime_error("footers");
 }
 
+// cairo makes every page a transparency group; the sheets are opaque ink on white paper,
+// drawn the same with or without one, and the group is some 75 bytes a sheet.
+void DropTransparencyGroups(std::vector<QPDFPageObjectHelper>& sheets) {
+  for (QPDFPageObjectHelper& sheet : sheets) sheet.getObjectHandle().removeKey("/Group");
+}
+
 // The bookmarks' items, each an indirect dictionary linked to its parent and siblings.
 struct OutlineItem {
   QPDFObjectHandle item;
@@ -305,6 +311,7 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
       // The report's own document: its producer's properties give way to ours.
       report.getTrailer().removeKey("/Info");
     }
+    DropTransparencyGroups(sheets);
     if (assembly.footers != nullptr) LayFooters(*document, sheets, *assembly.footers);
     AddBookmarks(*document, sheets, assembly.bookmarks);
     SetProperties(*document, assembly);
