@@ -1,5 +1,7 @@
 #include "shell/run_command.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -164,6 +166,16 @@ int RunWithoutScreen(const CommandLine& line, std::optional<DisksRead> read, std
   BuildMenusAndState(app);
   app.data = std::move(read->data);
   ApplySessionSettings(app, line.session);
+
+  // With nothing chosen the run prints nothing but the sample's description: say so
+  // rather than report no page printed as if that was what was asked.
+  const AutomaticChoices& chosen = app.automatic;
+  const bool any_choice = std::ranges::any_of(chosen.tables, std::identity{}) ||
+                          std::ranges::any_of(chosen.histograms, std::identity{});
+  if (!any_choice && app.selection.sample_count == 0) {
+    progress.Say("rien à imprimer, aucun choix (--tables, --cards ou --charts) ; " + loaded + ".");
+    return 0;
+  }
 
   std::size_t covered = 0;
   for (const Student& student : app.data.students) {

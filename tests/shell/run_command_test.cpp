@@ -234,6 +234,10 @@ TEST_F(RunCommandTest, TheSettingsFileComesFirstTheCommandLineAfter) {
   EXPECT_NE(ReadAll(out.File("autre.txt")).find("Fiche d'inscription"), std::string::npos);
   run = Run({"--run", "--no-config", "--printer=text:" + out.File("rien.txt"), disk});
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(
+      run.err.find("taviro : rien à imprimer, aucun choix (--tables, --cards ou --charts) ; "),
+      std::string::npos)
+      << run.err;
   EXPECT_FALSE(std::filesystem::exists(out.File("rien.txt")));
   // --config reads another.
   dir.Write("autre.conf", "tables = all\nbadline here\n");
