@@ -12,31 +12,28 @@
 
 #include "dialogs/colours.hpp"
 #include "platform/files/disk.hpp"
+#include "platform/terminal/null_terminal.hpp"
+#include "platform/terminal/unattended_clock.hpp"
 #include "report/printer_port.hpp"
 #include "shell/app.hpp"
+#include "shell/automatic_run.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/start_up.hpp"
 
 namespace taviro::bench {
 
-// Shows nothing; answers Enter to every key read (the run's confirmation).
-class NullTerminal : public Terminal {
+// The run's terminal with no screen, which answers Enter to every key read (the run's
+// confirmation) and counts the screens presented.
+class NullTerminal : public taviro::NullTerminal {
  public:
   void Present(const ScreenCells&) override { ++presents; }
   KeyCode ReadKey() override { return key::kEnter; }
-  bool KeyWaiting() override { return false; }
-  void DropTypedKeys() override {}
-  void Beep() override {}
   long presents = 0;
 };
 
 // Waits for nothing; the time is the real time, so that the run's progress shows at
 // its real pace.
-class NullClock : public Clock {
- public:
-  void Delay(int) override {}
-  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-};
+using NullClock = UnattendedClock;
 
 // Takes every page and prints it nowhere: the pages built on the virtual screen alone.
 class NullPrinter : public PrinterPort {
@@ -102,7 +99,7 @@ inline void ChooseEverything(App& app) {
   for (std::size_t m = 1; m < app.automatic.histograms.size(); ++m) {
     app.automatic.histograms[m] = true;
   }
-  app.automatic.any_table = app.automatic.any_histogram = true;
+  CountChoices(app.automatic);
   app.ui.frame = kMenuFrame;
 }
 

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "bench_app.hpp"
-#include "disk_writer.hpp"
+#include "generated_disks.hpp"
 #include "report/destination.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
-#include "support/full_student.hpp"
+#include "side_by_side.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -36,8 +36,6 @@ namespace {
 
 using namespace taviro;
 using namespace taviro::bench;
-
-constexpr int kDiskStudents = 40;
 
 Destination DestinationOf(const std::string& text) {
   return std::get<Destination>(ParseDestinationText(text));
@@ -50,20 +48,6 @@ long FileSize(const std::string& path) {
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Generated disks of 40 students each (every plan from 1 to 13), in `dir`.
-std::vector<std::string> GeneratedDisks(const testing::TempDir& dir, int students) {
-  std::vector<std::string> folders;
-  for (int first = 0; first < students; first += kDiskStudents) {
-    disk::Disk d;
-    for (int i = first; i < first + kDiskStudents && i < students; ++i) {
-      d.students.push_back(testing::FullStudent(1 + i % kDiskStudents, i, 1 + i % 13));
-    }
-    folders.push_back(dir.path() + "disk" + std::to_string(folders.size()) + "/");
-    disk::WriteDisk(d, folders.back());
-  }
-  return folders;
 }
 
 // The choices of the growth benchmark: each student's card, series T table, first chart.
@@ -141,7 +125,6 @@ double OnePageReportEnd(Session& session) {
   App& app = session.bench.app;
   PrintedPage page;
   page.cells = app.ui.screen.cells();
-  NullPrinter unused;
   StalledPrinterWait wait(app.ui, nullptr);
   app.printer_port.NameReport(PrinterPort::Naming::kReport, "Liste > Totalité");
   app.printer_port.Print(page, wait);
@@ -155,13 +138,12 @@ void AppendCosts(int students) {
   testing::TempDir dir;
   const std::string path = dir.File("classe.pdf");
   Printer printer = MakePrinter(DestinationOf("pdf:" + path));
-  Session session(*printer.port, GeneratedDisks(dir, students));
+  Session session(*printer.port, WriteGeneratedDisks(dir, students));
   std::printf("report ends into one file (sheets before it: ms):\n");
-  double first = 0, hundredth = 0;
+  double first = 0;
   for (int k = 0; k < 100; ++k) {
     const double spent = OnePageReportEnd(session);
     if (k == 0) first = spent;
-    if (k == 99) hundredth = spent;
     if (k == 0 || k == 49 || k == 99) std::printf("  one page after %3d: %7.2f\n", k, spent * 1e3);
   }
   ChooseCardTableChart(session.bench.app);
@@ -183,13 +165,12 @@ void AppendCosts(int students) {
   std::printf("  one page after %ld: %7.2f\n", sheets_before, last * 1e3);
   std::printf("  an end's cost per 1,000 earlier sheets: %.1f ms (from %.2f ms after 0)\n",
               (last - first) * 1e3 / (static_cast<double>(sheets_before) / 1000.0), first * 1e3);
-  (void)hundredth;
 }
 
 // 3. One run in this process: prints its peak memory.
 int PeakRun(const std::string& format, int students) {
   testing::TempDir dir;
-  const std::vector<std::string> disks = GeneratedDisks(dir, students);
+  const std::vector<std::string> disks = WriteGeneratedDisks(dir, students);
   Printer printer = MakePrinter(
       DestinationOf(format == "pdf" ? "pdf:" + dir.File("classe.pdf") : dir.File("LPT1")));
   Session session(*printer.port, disks);
@@ -202,12 +183,6 @@ int PeakRun(const std::string& format, int students) {
   std::printf("  %-4s %ld pages in %.1f s, peak %.1f MB (%.1f MB before the report's end)\n",
               format.c_str(), session.counted.pages, Now() - start, PeakMegabytes(), printed_peak);
   return 0;
-}
-
-std::string SelfPath() {
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
 }
 
 int Spawn(std::vector<std::string> args) {
@@ -235,7 +210,7 @@ int main(int argc, char** argv) {
   std::printf("automatic run of %d students (card, series T table, first chart):\n", students);
   std::fflush(stdout);
   for (const char* format : {"raw", "pdf"}) {
-    if (Spawn({SelfPath(), "--peak", format, std::to_string(students)}) != 0) return 1;
+    if (Spawn({SelfProgram(), "--peak", format, std::to_string(students)}) != 0) return 1;
   }
   return 0;
 }

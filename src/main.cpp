@@ -48,15 +48,18 @@ int main(int argc, char* argv[]) {
     std::cout << taviro::VersionText();
     return 0;
   }
+  // The printer is checked before a disk is read: its module (missing or broken, it fails
+  // now, not at the first print), and a document there already, which must keep its pages.
+  if (line.action != taviro::CommandLine::Action::kExport) {
+    if (const auto refused = taviro::PrinterRefusalAtStart(line.printer)) {
+      return refused->usage ? UsageFailure(refused->message) : Failure(refused->message);
+    }
+  }
   // --student names a student as the lists show him: he is looked for on the disks
   // before anything else, so that a name that fits none is a usage error.
   auto student = taviro::ReadDisksForStudent(line);
   if (student.unreadable) return Failure(*student.unreadable);
   if (student.unknown) return UsageFailure(*student.unknown);
-  if (line.action == taviro::CommandLine::Action::kAutomaticRun) {
-    return taviro::RunWithoutScreen(line, std::move(student.read), std::cerr,
-                                    taviro::StandardErrorIsTerminal());
-  }
   if (line.action == taviro::CommandLine::Action::kExport) {
     // No screen and no terminal: the export runs from a script, a pipe or cron.
     auto exported = taviro::RunExport(line.export_request, line.disks);
@@ -66,12 +69,9 @@ int main(int argc, char* argv[]) {
     std::cerr << "taviro : " << std::get<std::string>(exported) << "\n";
     return 0;
   }
-  // A PDF destination needs its module: missing or broken, it fails now, not at the
-  // first print.
-  if (const auto reason = taviro::LoadPrinterModule(line.printer)) return Failure(*reason);
-  // A document there already keeps its pages: one that cannot is left as it is.
-  if (const auto reason = taviro::PrinterFileRefusal(line.printer)) {
-    return UsageFailure("« " + line.printer.target + " » : destination inutilisable : " + *reason);
+  if (line.action == taviro::CommandLine::Action::kAutomaticRun) {
+    return taviro::RunWithoutScreen(line, std::move(student.read), std::cerr,
+                                    taviro::StandardErrorIsTerminal());
   }
   if (!taviro::StandardStreamsAreTerminals()) {
     return Failure("il faut un terminal : lancez TAVIRO dans un terminal de 80 x 25 au moins");

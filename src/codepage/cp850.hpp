@@ -22,6 +22,12 @@ std::string Cp(std::string_view utf8);
 
 // The other way, for standard output: CP850 text as the terminal shows it, in UTF-8.
 std::string Utf8(std::string_view cp850);
+
+// A byte as printed pages carry it: one below 32 or 127 (a name may hold one) shows on
+// the screen as a glyph but would be a command to a printer, and prints as "?".
+constexpr std::uint8_t PrintedByte(std::uint8_t byte) {
+  return byte < 32 || byte == 127 ? static_cast<std::uint8_t>('?') : byte;
+}
 void AppendUtf8(std::string& out, char32_t code_point);
 
 }  // namespace taviro

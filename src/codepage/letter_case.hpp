@@ -24,7 +24,12 @@ std::uint8_t PlainUpperCp850(std::uint8_t byte);
 // other bytes (UTF-8 in a name) stay as they are.
 std::string LowerAscii(std::string_view text);
 std::string UpperAscii(std::string_view text);
+// The text without the blanks at its ends (the bytes of `blanks`: by default the space).
+std::string_view Trimmed(std::string_view text, std::string_view blanks = " ");
 // Whether a and b are the same text but for the case of their ASCII letters.
 bool SameAsciiLetters(std::string_view a, std::string_view b);
+// Whether a comes before b once their ASCII letters are in upper case, byte by byte as
+// std::string orders: names the same but for case stand together.
+bool AsciiLettersBefore(std::string_view a, std::string_view b);
 
 }  // namespace taviro

@@ -30,18 +30,21 @@ std::string Quoted(const std::string& text, char separator) {
   return quoted + '"';
 }
 
-std::string TextField(const std::string& text, char separator) {
-  return Quoted(NeutralisedText(text), separator);
-}
-
-}  // namespace
-
+// The text as a cell shows it, never a formula: one that starts with "=", "+", "-",
+// "@", a tab or a carriage return gets an apostrophe first. Numbers are not texts: a
+// negative number stays a number.
 std::string NeutralisedText(const std::string& text) {
   if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) {
     return text;
   }
   return "'" + text;
 }
+
+std::string TextField(const std::string& text, char separator) {
+  return Quoted(NeutralisedText(text), separator);
+}
+
+}  // namespace
 
 std::string CsvFileName(const std::string& file, std::string_view suffix) {
   const std::size_t extension = file.size() - 4;  // ".csv", in whatever case

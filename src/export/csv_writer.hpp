@@ -17,14 +17,10 @@ namespace taviro {
 std::string CsvFileName(const std::string& file, std::string_view suffix);
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The text as a cell shows it, never a formula: one that starts with "=", "+", "-",
-// "@", a tab or a carriage return gets an apostrophe first. Numbers are not texts: a
-// negative number stays a number.
-std::string NeutralisedText(const std::string& text);
-
 // The line of a table's header, or of one of its rows, ended by CR LF and added to
-// `text`; every text neutralised. A comma separator keeps the decimal point; any other
-// takes the decimal comma of French spreadsheets.
+// `text`; every text neutralised (one that a spreadsheet would take for a formula, an
+// apostrophe before it; a negative number stays a number). A comma separator keeps the decimal
+// point; any other takes the decimal comma of French spreadsheets.
 void AppendCsvHeader(std::string& text, const std::vector<std::string>& header, char separator);
 void AppendCsvRow(std::string& text, const std::vector<SheetCell>& row, char separator);
 

@@ -1,6 +1,7 @@
 #include "export/export_command.hpp"
 
 #include "codepage/letter_case.hpp"
+#include "codepage/message_words.hpp"
 #include "export/csv_writer.hpp"
 #include "export/export_sheets.hpp"
 #include "export/workbook_module.hpp"
@@ -12,10 +13,6 @@ namespace taviro {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-  return "« " + text + " »";
-}
-
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
          SameAsciiLetters(text.substr(text.size() - ending.size()), ending);
@@ -25,8 +22,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
 std::string SampleSummary(const ExportRequest& request, const StreamedBook& book) {
   if (!request.sample) return "";
   if (book.sample_count == 0) return " ; l'échantillon est vide";
-  return " ; " + std::to_string(book.sample_count) +
-         (book.sample_count == 1 ? " élève" : " élèves") + " dans l'échantillon";
+  return " ; " + Counted(static_cast<std::size_t>(book.sample_count), "élève", "élèves") +
+         " dans l'échantillon";
 }
 
 std::string Summary(const ExportRequest& request, const DisksRead& loaded,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codepage/cp850.hpp"
+#include "codepage/message_words.hpp"
 #include "models/catalogue.hpp"
 #include "models/criteria.hpp"
 #include "models/sample.hpp"
@@ -290,6 +291,9 @@ StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) 
 
   book.charts_sheet = "Graphiques";
   book.charted = means.name;
+  book.charts_heading =
+      std::string(sample != nullptr ? "Moyennes de l'échantillon" : "Moyennes de tous les élèves") +
+      " par séance, d'après la feuille " + Quoted(means.name);
   const std::vector<std::string_view> names = MeasureNames();
   for (const SeriesEntry& entry : kSeriesCatalogue) {
     book.charts.push_back(MeansChart(entry, blocks, names, means));
@@ -300,8 +304,12 @@ StreamedBook StreamExportBook(const StudentData& data, const Selection* sample) 
 
 ExportBook BuildExportBook(const StudentData& data, const Selection* sample) {
   const StreamedBook streamed = StreamExportBook(data, sample);
-  ExportBook book{
-      {}, streamed.charts_sheet, streamed.charted, streamed.charts, streamed.sample_count};
+  ExportBook book{{},
+                  streamed.charts_sheet,
+                  streamed.charted,
+                  streamed.charts_heading,
+                  streamed.charts,
+                  streamed.sample_count};
   for (const SheetSource& source : streamed.sheets) {
     Sheet& sheet =
         book.sheets.emplace_back(Sheet{source.name, source.file_suffix, source.header, {}});

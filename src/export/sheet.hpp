@@ -69,8 +69,9 @@ struct SheetChart {
 template <class Table>
 struct Book {
   std::vector<Table> sheets;
-  std::string charts_sheet;  // the name of the sheet of charts
-  std::string charted;       // the name of the sheet whose cells they draw
+  std::string charts_sheet;    // the name of the sheet of charts
+  std::string charted;         // the name of the sheet whose cells they draw
+  std::string charts_heading;  // the first cell of the sheet of charts: whose means (UTF-8)
   std::vector<SheetChart> charts;
   unsigned sample_count = 0;  // the students of the sample Moyennes is of
 };

@@ -102,9 +102,7 @@ class Workbook {
   bool AddCharts(const StreamedBook& book) {
     lxw_worksheet* page = workbook_add_worksheet(book_, book.charts_sheet.c_str());
     if (page == nullptr) return false;
-    const std::string heading =
-        "Moyennes de tous les élèves par séance, d'après la feuille « " + book.charted + " »";
-    worksheet_write_string(page, 0, 0, heading.c_str(), header_);
+    worksheet_write_string(page, 0, 0, book.charts_heading.c_str(), header_);
     for (std::size_t i = 0; i < book.charts.size(); ++i) {
       const SheetChart& chart = book.charts[i];
       const lxw_row_t row = kChartsTop + static_cast<lxw_row_t>(i / 2) * kChartRows;

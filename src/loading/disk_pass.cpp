@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "codepage/message_words.hpp"
 #include "models/result_file.hpp"
 #include "platform/files/record_file.hpp"
 
@@ -14,15 +15,6 @@ namespace {
 
 constexpr int kLastFileNumber = 40;
 constexpr const char* kRosterName = "FICGEST.DAT";
-
-std::string Quoted(const std::string& text) {
-  return "« " + text + " »";
-}
-
-// "0 élève", "1 élève", "2 élèves": the noun and its plural.
-std::string Counted(int n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n <= 1 ? one : many);
-}
 
 bool HoldsResultFiles(const Disk& disk) {
   for (int i = 1; i <= kLastFileNumber; ++i) {
@@ -145,6 +137,7 @@ DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
     ++tally.files[static_cast<std::size_t>(outcome)];
     if (outcome == FileOutcome::kAccepted) {
       data.students.back().source = {disk.name(), wanted[static_cast<std::size_t>(i)].name};
+      data.roster_names.push_back(RosterEntry(data.students.back().name));
       ++accepted;
     }
     if (hooks.file_read) go_on = hooks.file_read(outcome);

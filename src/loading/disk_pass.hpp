@@ -88,7 +88,9 @@ std::string ResultFileName(int number);
 // pass ends on it before.
 FileOutcome LoadStudent(StudentData& data, DiskFile file, LoadedFiles& loaded);
 // Reads the roster of a disk that Open found readable, then its result files from 1 until
-// as many students as the roster enrols are accepted, or after file 40.
+// as many students as the roster enrols are accepted, or after file 40. Each student
+// accepted gets his source and his entry in the roster name table (sorted by the caller
+// once every disk is read).
 DiskTally PassOverDisk(StudentData& data, Disk& disk, LoadedFiles& loaded,
                        const DiskPassHooks& hooks = {});
 

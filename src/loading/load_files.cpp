@@ -94,7 +94,6 @@ DiskPassHooks ScreenHooks(const LoadContext& context, KeyCode& last_key) {
       if (data.count() == 1) {
         ui.screen.FastWrite(Cp(" Liste des élèves entrés "), 7, 9, ui.Attr(Colour::kMessage));
       }
-      data.roster_names.push_back(RosterEntry(data.students.back().name));
       ui.screen.WriteLine(data.roster_names.back());
       ui.PresentIfDue();
     }

@@ -98,6 +98,11 @@ std::optional<std::string> DestinationRefusal(const Destination& destination,
   return std::nullopt;
 }
 
+std::optional<std::string> PrinterFileRefusal(const Destination& destination) {
+  if (destination.command || destination.format->file_refusal == nullptr) return std::nullopt;
+  return destination.format->file_refusal(destination.target);
+}
+
 std::variant<Destination, std::string> ParseDestination(std::string_view text) {
   auto parsed = ParseDestinationText(text);
   if (const auto* destination = std::get_if<Destination>(&parsed)) {

@@ -39,6 +39,10 @@ std::optional<std::string> DestinationRefusal(const Destination& destination);
 std::optional<std::string> DestinationRefusal(const Destination& destination,
                                               const TargetInfo& info);
 
+// With its format's module loaded: why the destination's file, there already, cannot keep
+// its pages before those printed now (a pdf: file that is no PDF), in French, or none.
+std::optional<std::string> PrinterFileRefusal(const Destination& destination);
+
 // True when the last part of the path is FICGEST.DAT or ELEVnn.DAT, whatever the case.
 bool IsDataFileName(std::string_view path);
 

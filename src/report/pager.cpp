@@ -23,15 +23,14 @@ constexpr std::size_t kCauseWidth = 74;
 
 // The page as it goes to the printer: the screen's bytes, and the printer decisions
 // made here for every destination (the set-up string before the first page, the page
-// eject before every other page). A byte below 32 or 127 on the screen (a name may hold
-// one) shows there as a glyph but would be a command to the printer: it goes as "?".
+// eject before every other page). A control byte on the screen goes as PrintedByte says.
 PrintedPage NewPage(const PageContext& pages) {
   const PrinterState& printer = pages.printer;
   PrintedPage page;
   page.cells = pages.ui.screen.cells();
   for (auto& row : page.cells) {
     for (Cell& cell : row) {
-      if (cell.ch < 32 || cell.ch == 127) cell.ch = '?';
+      cell.ch = PrintedByte(cell.ch);
     }
   }
   if (printer.setup_pending) page.setup = printer.setup;

@@ -4,6 +4,7 @@
 
 #include "codepage/cp850.hpp"
 #include "codepage/letter_case.hpp"
+#include "codepage/message_words.hpp"
 #include "models/student.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/processes/file_printer.hpp"
@@ -25,17 +26,11 @@ std::string SafeName(std::string_view cp850) {
   return safe;
 }
 
-std::string TrimmedBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The part's name in CP850.
 std::string PartNameCp850(const PartInfo& part) {
   if (part.kind == PartKind::kDescription) return "echantillon";
-  const std::string surname = TrimmedBlanks(Surname(part.name));
-  const std::string first = TrimmedBlanks(FirstName(part.name));
+  const std::string surname(Trimmed(Surname(part.name)));
+  const std::string first(Trimmed(FirstName(part.name)));
   if (surname.empty() && first.empty()) return "eleve";
   if (surname.empty() || first.empty()) return SafeName(surname + first);
   return SafeName(surname) + "-" + SafeName(first);
@@ -73,7 +68,11 @@ std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile(Pr
   auto found = files_.find(path_);
   if (found == files_.end()) {
     const Destination file{destination_.format, path_, false};
-    if (const auto refused = DestinationRefusal(file)) return "« " + path_ + " » : " + *refused;
+    // As the destination's own file is checked at start: a file there that cannot keep
+    // its pages (no PDF) is refused before a page is drawn for it.
+    auto refused = DestinationRefusal(file);
+    if (!refused) refused = PrinterFileRefusal(file);
+    if (refused) return Quoted(path_) + " : " + *refused;
     File made;
     if (destination_.format->encoding != nullptr) {
       // The whole run ignores the printer signals already (shell/printer_setup).
@@ -148,7 +147,10 @@ PartStart PartFilesPrinter::BeginPart(const PartInfo& part, PrinterWait& wait) {
   for (int n = 2; taken_.contains(UpperCp850(name_)); ++n) name_ = name + "-" + std::to_string(n);
   path_ = PartFilePath(destination_.target, Utf8(name_));
   start.own_printer = true;
-  if (const auto found = files_.find(path_); found != files_.end()) {
+  // A stream's file goes on where its pages stopped. In a document's file the part is a
+  // report of its own, starting a sheet as a new file's first page does.
+  if (const auto found = files_.find(path_);
+      found != files_.end() && found->second.device != nullptr) {
     start.setup_pending = found->second.setup_pending;
     start.eject_toggle = found->second.eject_toggle;
   }

@@ -17,9 +17,7 @@ constexpr std::string_view kDescriptionTitle = "Description de l'échantillon";
 // the first name; a control byte is "?", as on the printed page.
 std::string NameText(const std::string& cp850) {
   std::string name = DisplayName(cp850);
-  for (char& c : name) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
+  for (char& c : name) c = static_cast<char>(PrintedByte(static_cast<std::uint8_t>(c)));
   return Utf8(name);
 }
 

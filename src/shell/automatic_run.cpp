@@ -1,5 +1,7 @@
 #include "shell/automatic_run.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,20 +29,10 @@ constexpr int kMenuLeft = 32;
 constexpr int kMenuTop = 9;
 constexpr int kHelpRow = 25;
 
-// The choice number of the series' table, or of the card.
-std::size_t ChoiceOf(std::optional<Series> series) {
-  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
-    if (kTableChoices[i].series == series) return i + 1;
-  }
-  return 0;
-}
-
 // Marks the choices beside the menu, two columns right of its box on each item's row, lets
-// the user toggle them with Enter until Esc, then clears the marks. Choices 1 to count;
-// the choice at `ignored` (if any) does not count towards the any flag.
+// the user toggle them with Enter until Esc, then clears the marks. Choices 1 to count.
 template <std::size_t N>
-bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count,
-                 std::size_t ignored) {
+void ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count) {
   Ui& ui = app.ui;
   const int col = menu.LevelBox(0).right + 2;
   auto mark = [&](int i) {
@@ -58,13 +50,10 @@ bool ChooseMarks(App& app, Menu& menu, std::array<bool, N>& choices, int count,
       mark(choice.code);
     }
   }
-  bool any = false;
   for (int i = 1; i <= count; ++i) {
     ui.screen.FastWrite("   ", menu.ItemRow(i), col, ui.Attr(Colour::kText));
-    if (static_cast<std::size_t>(i) != ignored && choices[static_cast<std::size_t>(i)]) any = true;
   }
   menu.Erase(ui, false);
-  return any;
 }
 
 // One of a student's reports, named for the printer (a document's bookmarks).
@@ -95,7 +84,7 @@ bool RunStudents(App& app) {
     BeginReportPart(app, {PartKind::kStudent, student.name});
     if (StopRequested(app)) return false;
     MakeRunIndividual(app.selection, app.data, k);
-    if (app.automatic.tables[ChoiceOf(std::nullopt)]) {
+    if (app.automatic.tables[TableChoiceOf(std::nullopt)]) {
       NameSection(app, "Fiche");
       StudentCard(app);
       if (StopRequested(app)) return false;
@@ -139,19 +128,39 @@ void BuildTableChoiceMenu(Menu& menu, const MenuColours& colours) {
   BuildListMenu(menu, {kMenuLeft, kMenuTop, kHelpRow, views, 0, helps});
 }
 
+std::size_t TableChoiceOf(std::optional<Series> series) {
+  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
+    if (kTableChoices[i].series == series) return i + 1;
+  }
+  return 0;
+}
+
+void CountChoices(AutomaticChoices& automatic) {
+  automatic.any_table = false;
+  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
+    if (kTableChoices[i].series && automatic.tables[i + 1]) automatic.any_table = true;
+  }
+  automatic.any_histogram = std::ranges::any_of(automatic.histograms, std::identity{});
+}
+
+bool AnyChoice(const AutomaticChoices& automatic) {
+  return std::ranges::any_of(automatic.tables, std::identity{}) ||
+         std::ranges::any_of(automatic.histograms, std::identity{});
+}
+
 void ChooseTables(App& app) {
-  app.automatic.any_table = ChooseMarks(app, app.menus.series, app.automatic.tables,
-                                        kTableChoiceCount, ChoiceOf(std::nullopt));
+  ChooseMarks(app, app.menus.series, app.automatic.tables, kTableChoiceCount);
+  CountChoices(app.automatic);
 }
 
 void ChooseHistograms(App& app) {
-  app.automatic.any_histogram =
-      ChooseMarks(app, app.menus.measure, app.automatic.histograms, kMeasureCount, 0);
+  ChooseMarks(app, app.menus.measure, app.automatic.histograms, kMeasureCount);
+  CountChoices(app.automatic);
 }
 
 void RunSeriesReports(App& app, Series series) {
   const AutomaticChoices& chosen = app.automatic;
-  if (chosen.tables[ChoiceOf(series)]) {
+  if (chosen.tables[TableChoiceOf(series)]) {
     NameSection(app, std::string("Tableau série ") + SeriesLetter(series));
     ShowTable(app, series);
     if (StopRequested(app)) return;

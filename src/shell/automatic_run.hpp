@@ -51,6 +51,13 @@ int TableChoiceOfName(std::string_view name);
 // The series menu: an item per table choice, its code the choice's number.
 void BuildTableChoiceMenu(Menu& menu, const MenuColours& colours);
 
+// The choice number of the series' table, or of the card (no series).
+std::size_t TableChoiceOf(std::optional<Series> series);
+// The any-table and any-histogram flags of the choices, as the choice commands set them.
+void CountChoices(AutomaticChoices& automatic);
+// Whether anything is chosen: a table, the card or a histogram.
+bool AnyChoice(const AutomaticChoices& automatic);
+
 void ChooseTables(App& app);
 void ChooseHistograms(App& app);
 // Automatique > Exécution: the confirmation, then the run.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "codepage/letter_case.hpp"
 #include "loading/disk_pass.hpp"
 #include "models/criteria.hpp"
 #include "platform/files/output_target.hpp"
@@ -286,20 +287,19 @@ bool GoesWith(int code, const Reading& command) {
          (code != 'p' && !Among(kChoiceOptions, code) && !Among(kScreenOnlySample, code));
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+// A settings line's words, without the blanks and tabs around them.
+std::string TrimmedLine(std::string_view text) {
+  return std::string(Trimmed(text, " \t"));
 }
 
 // One line of the settings file into the reading.
 std::optional<std::string> ReadSettingsLine(std::string_view line, Reading& reading,
                                             const Reading& command) {
-  const std::string text = Trimmed(line);
+  const std::string text = TrimmedLine(line);
   if (text.empty() || text.starts_with('#')) return std::nullopt;
   if (text.find('\0') != std::string::npos) return "contient un octet nul";
   const std::size_t equals = text.find('=');
-  const std::string name = Trimmed(std::string_view(text).substr(0, equals));
+  const std::string name = TrimmedLine(std::string_view(text).substr(0, equals));
   if (name.empty()) return "il manque le nom de l'option";
   const option* found = OptionOfName(name);
   if (found == nullptr) return "« " + name + " » : option inconnue";
@@ -309,7 +309,7 @@ std::optional<std::string> ReadSettingsLine(std::string_view line, Reading& read
   if (!GoesWith(found->val, command)) return std::nullopt;
   std::string element = "--" + name;
   if (equals != std::string::npos)
-    element += "=" + Trimmed(std::string_view(text).substr(equals + 1));
+    element += "=" + TrimmedLine(std::string_view(text).substr(equals + 1));
   std::string program = "taviro";
   char* argv[] = {program.data(), element.data(), nullptr};
   if (auto error = ReadOptions(2, argv, reading, Origin::kSettings)) return error->message;
@@ -491,11 +491,6 @@ std::vector<std::string> LongOptionNames() {
 std::string HelpText(const std::string& demo_folder) {
   const std::string demo =
       demo_folder.empty() ? "" : "Disques de démonstration : " + demo_folder + "\n";
-  // The bounds the tables give.
-  auto bounds = [](Range Selection::*range) {
-    const IntervalCriterion& criterion = *IntervalCriterionOf(range);
-    return "de " + std::to_string(criterion.lowest) + " à " + std::to_string(criterion.highest);
-  };
   return R"(Usage : taviro [OPTION]... [DISQUE]...
         taviro --run [CHOIX]... [ÉCHANTILLON]... [--printer=DEST] DISQUE...
         taviro --export=FICHIER [ÉCHANTILLON]... DISQUE...
@@ -546,13 +541,13 @@ ou déjà choisis à l'écran) :
       --sex=M|F       le sexe
       --born=ANNÉE[..ANNÉE]
                       l'année de naissance, en quatre chiffres ()" +
-         bounds(&Selection::year) + R"()
+         CriterionBounds(&Selection::year) + R"()
       --csp=N[..N]    la CSP ()" +
-         bounds(&Selection::csp) + R"()
+         CriterionBounds(&Selection::csp) + R"()
       --level=N[..N]  le niveau scolaire ()" +
-         bounds(&Selection::level) + R"()
-      --filter=N      le filtre d'avancement : N tests T au moins (de )" +
-         std::to_string(kLowestFilter) + " à " + std::to_string(kHighestFilter) + R"()
+         CriterionBounds(&Selection::level) + R"()
+      --filter=N      le filtre d'avancement : N tests T au moins ()" +
+         FilterBounds() + R"()
       --scale=MESURE=BAS..HAUT
                       l'échelle de l'histogramme de MESURE, de 0 à )" +
          std::to_string(static_cast<long>(kHighestUpper)) + R"( ;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
 #include "criteria/criteria_screen.hpp"
 #include "criteria/filter_commands.hpp"
 #include "histograms/scale_command.hpp"
@@ -135,10 +136,7 @@ ItemText SplitItemText(std::string_view marked) {
 std::string CommandPath(const Command& command) {
   const std::span<const Command> table = CommandTable();
   const auto trimmed = [](const Command& item) {
-    const std::string plain = SplitItemText(item.text).Plain();
-    const std::size_t first = plain.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+    return std::string(Trimmed(SplitItemText(item.text).Plain()));
   };
   std::string path = trimmed(command);
   // Each submenu's items follow the item that opens it: the nearest earlier item of a

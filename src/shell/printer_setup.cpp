@@ -1,19 +1,21 @@
 #include "shell/printer_setup.hpp"
 
+#include "codepage/message_words.hpp"
 #include "platform/processes/command_printer.hpp"
 #include "platform/processes/file_printer.hpp"
 #include "report/raw_printer.hpp"
 
 namespace taviro {
 
-std::optional<std::string> LoadPrinterModule(const Destination& destination) {
-  if (destination.format->load_module == nullptr) return std::nullopt;
-  return destination.format->load_module();
-}
-
-std::optional<std::string> PrinterFileRefusal(const Destination& destination) {
-  if (destination.command || destination.format->file_refusal == nullptr) return std::nullopt;
-  return destination.format->file_refusal(destination.target);
+std::optional<PrinterRefusal> PrinterRefusalAtStart(const Destination& destination) {
+  if (destination.format->load_module != nullptr) {
+    if (auto reason = destination.format->load_module()) return PrinterRefusal{std::move(*reason)};
+  }
+  if (const auto reason = PrinterFileRefusal(destination)) {
+    return PrinterRefusal{Quoted(destination.target) + " : destination inutilisable : " + *reason,
+                          true};
+  }
+  return std::nullopt;
 }
 
 Printer MakePrinter(const Destination& destination) {

@@ -23,13 +23,14 @@ struct Printer {
   const PartFilesPrinter* part_files = nullptr;
 };
 
-// Loads the module the destination's printer needs (the PDF writer), which then stays
-// loaded: the French reason when it is missing or broken.
-std::optional<std::string> LoadPrinterModule(const Destination& destination);
-
-// With its module loaded: why the destination's file, there already, cannot keep its
-// pages before those printed now (a pdf: file that is no PDF), in French, or none.
-std::optional<std::string> PrinterFileRefusal(const Destination& destination);
+// Why the destination cannot take pages, in French: the module its printer needs (the PDF
+// writer, loaded now and kept) missing or broken (a failure), or a file there already
+// that cannot keep its pages (a usage error), or none.
+struct PrinterRefusal {
+  std::string message;
+  bool usage = false;
+};
+std::optional<PrinterRefusal> PrinterRefusalAtStart(const Destination& destination);
 
 // The printer of the destination (checked already when the command line was read), with
 // the printer signals ignored until it goes.

@@ -1,11 +1,10 @@
 #include "shell/run_command.hpp"
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 
 #include "codepage/cp850.hpp"
+#include "codepage/message_words.hpp"
 #include "platform/processes/stop_signals.hpp"
 #include "platform/terminal/null_terminal.hpp"
 #include "platform/terminal/unattended_clock.hpp"
@@ -23,15 +22,6 @@ constexpr std::string_view kPrefix = "taviro : ";
 // Back to the line's start, and the rest of the line cleared after the text.
 constexpr std::string_view kLineStart = "\r";
 constexpr std::string_view kClearToEnd = "\x1b[K";
-
-// French puts 0 in the singular, as 1: "0 page imprimée".
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count <= 1 ? one : many);
-}
-
-std::string Quoted(const std::string& text) {
-  return "« " + text + " »";
-}
 
 // The printer of the run, as the run sees it; it counts what goes through to say it on
 // standard error: the part under way, the pages and the sheets they make.
@@ -147,7 +137,6 @@ int RunWithoutScreen(const CommandLine& line, std::optional<DisksRead> read, std
     err << kPrefix << message << "\n";
     return 1;
   };
-  if (const auto reason = LoadPrinterModule(line.printer)) return failed(*reason);
   if (!read) {
     auto disks = ReadNamedDisks(line.disks);
     if (auto* failure = std::get_if<std::string>(&disks)) return failed(*failure);
@@ -167,24 +156,22 @@ int RunWithoutScreen(const CommandLine& line, std::optional<DisksRead> read, std
   app.data = std::move(read->data);
   ApplySessionSettings(app, line.session);
 
-  // With nothing chosen the run prints nothing but the sample's description: say so
-  // rather than report no page printed as if that was what was asked.
-  const AutomaticChoices& chosen = app.automatic;
-  const bool any_choice = std::ranges::any_of(chosen.tables, std::identity{}) ||
-                          std::ranges::any_of(chosen.histograms, std::identity{});
-  if (!any_choice && app.selection.sample_count == 0) {
-    progress.Say("rien à imprimer, aucun choix (--tables, --cards ou --charts) ; " + loaded + ".");
+  // Nothing to print is no failure; the line says why, rather than report no page
+  // printed as if that was what was asked.
+  const auto nothing_to_print = [&](const std::string& why) {
+    progress.Say("rien à imprimer, " + why + " ; " + loaded + ".");
     return 0;
-  }
-
+  };
   std::size_t covered = 0;
   for (const Student& student : app.data.students) {
     if (RunCovers(app.automatic, app.selection, student)) ++covered;
   }
   if (covered == 0) {
-    const std::string why = app.data.count() == 0 ? "aucun élève" : "l'échantillon est vide";
-    progress.Say("rien à imprimer, " + why + " ; " + loaded + ".");
-    return 0;
+    return nothing_to_print(app.data.count() == 0 ? "aucun élève" : "l'échantillon est vide");
+  }
+  // With nothing chosen the run prints nothing but the sample's description.
+  if (!AnyChoice(app.automatic) && app.selection.sample_count == 0) {
+    return nothing_to_print("aucun choix (--tables, --cards ou --charts)");
   }
   progress.Expect(covered);
 

@@ -32,7 +32,8 @@ struct DisksForStudent {
 };
 DisksForStudent ReadDisksForStudent(CommandLine& line);
 
-// Runs it; `read` holds the disks when they were read already (to find --student), else
+// Runs it, the destination's module loaded and its file checked already (as for the
+// screen); `read` holds the disks when they were read already (to find --student), else
 // they are read here. `live`: standard error is a terminal. Returns the exit status.
 int RunWithoutScreen(const CommandLine& line, std::optional<DisksRead> read, std::ostream& err,
                      bool live);

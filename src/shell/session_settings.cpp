@@ -6,6 +6,7 @@
 
 #include "codepage/cp850.hpp"
 #include "codepage/letter_case.hpp"
+#include "codepage/message_words.hpp"
 #include "models/catalogue.hpp"
 #include "models/criteria.hpp"
 #include "models/name_search.hpp"
@@ -48,10 +49,6 @@ std::optional<std::pair<long, long>> Bounds(std::string_view text) {
   return std::pair{*lower, *upper};
 }
 
-std::string Quoted(std::string_view text) {
-  return "« " + std::string(text) + " »";
-}
-
 std::string MeasureNames() {
   std::string names;
   for (const MeasureEntry& measure : kMeasureCatalogue) names += MeasureName(measure) + ", ";
@@ -82,6 +79,15 @@ std::string TableSeriesLetters() {
   return letters;
 }
 
+std::string CriterionBounds(Range Selection::*range) {
+  const IntervalCriterion& criterion = *IntervalCriterionOf(range);
+  return "de " + std::to_string(criterion.lowest) + " à " + std::to_string(criterion.highest);
+}
+
+std::string FilterBounds() {
+  return "de " + std::to_string(kLowestFilter) + " à " + std::to_string(kHighestFilter);
+}
+
 std::optional<std::string> ReadTables(std::string_view value, AutomaticChoices& automatic) {
   std::array<bool, kTableChoiceCount + 1> chosen{};
   const auto items = Items(value);
@@ -106,9 +112,7 @@ std::optional<std::string> ReadTables(std::string_view value, AutomaticChoices& 
 }
 
 void ReadCards(AutomaticChoices& automatic) {
-  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
-    if (!kTableChoices[i].series) automatic.tables[i + 1] = true;
-  }
+  automatic.tables[TableChoiceOf(std::nullopt)] = true;
 }
 
 std::optional<std::string> ReadCharts(std::string_view value, AutomaticChoices& automatic) {
@@ -141,9 +145,7 @@ std::optional<std::string> ReadStudents(std::string_view value, AutomaticChoices
 }
 
 std::optional<std::string> ReadSex(std::string_view value, Selection& selection) {
-  const std::string upper = value.size() == 1 && value[0] >= 'a' && value[0] <= 'z'
-                                ? std::string(1, static_cast<char>(value[0] - 'a' + 'A'))
-                                : std::string(value);
+  const std::string upper = UpperAscii(value);
   std::string letters;
   for (const SexChoice& choice : kSexChoices) {
     if (choice.sex == kAnySex) continue;
@@ -161,7 +163,7 @@ std::optional<std::string> ReadRange(std::string_view value, Range Selection::*r
   const IntervalCriterion& criterion = *IntervalCriterionOf(range);
   const bool years = criterion.offset != 0;
   const std::string bounds =
-      "de " + std::to_string(criterion.lowest) + " à " + std::to_string(criterion.highest) +
+      CriterionBounds(range) +
       (years ? ", ANNÉE ou ANNÉE..ANNÉE, l'année en quatre chiffres" : ", N ou N..N");
   const auto read = Bounds(value);
   if (!read) return "valeur illisible " + Quoted(value) + " (" + bounds + ")";
@@ -177,8 +179,7 @@ std::optional<std::string> ReadRange(std::string_view value, Range Selection::*r
 std::optional<std::string> ReadFilter(std::string_view value, Selection& selection) {
   const auto filter = Whole(value);
   if (!filter || *filter < kLowestFilter || *filter > kHighestFilter) {
-    return "valeur inconnue " + Quoted(value) + " (un nombre de tests T de " +
-           std::to_string(kLowestFilter) + " à " + std::to_string(kHighestFilter) + ")";
+    return "valeur inconnue " + Quoted(value) + " (un nombre de tests T " + FilterBounds() + ")";
   }
   selection.filter = static_cast<int>(*filter);
   return std::nullopt;
@@ -238,39 +239,12 @@ std::optional<std::string> FindNamedStudent(const StudentData& data, SessionSett
          " (les plus proches : " + names(search.nearest) + ")";
 }
 
-void CountChoices(AutomaticChoices& automatic) {
-  automatic.any_table = false;
-  for (std::size_t i = 0; i < kTableChoiceCount; ++i) {
-    if (kTableChoices[i].series && automatic.tables[i + 1]) automatic.any_table = true;
-  }
-  automatic.any_histogram = false;
-  for (int m = 1; m <= kMeasureCount; ++m) {
-    if (automatic.histograms[static_cast<std::size_t>(m)]) automatic.any_histogram = true;
-  }
-}
-
 void ApplySessionSettings(App& app, const SessionSettings& settings) {
   app.automatic = settings.automatic;
   CountChoices(app.automatic);
-  const Selection& given = settings.selection;
-  Selection& selection = app.selection;
-  for (const Criterion& criterion : kCriteria) {
-    switch (criterion.kind) {
-      case CriterionKind::kSwitch:
-        selection.*criterion.switch_on = given.*criterion.switch_on;
-        break;
-      case CriterionKind::kName:
-        selection.chosen_name = given.chosen_name;
-        break;
-      case CriterionKind::kSex:
-        selection.sex = given.sex;
-        break;
-      case CriterionKind::kInterval:
-        selection.*criterion.interval.range = given.*criterion.interval.range;
-        break;
-    }
-  }
-  selection.filter = given.filter;
+  // The criteria and the chosen name as given; the sample and the individual are built
+  // from them below, as leaving the criteria screen builds them.
+  app.selection = settings.selection;
   for (int m = 1; m <= kMeasureCount; ++m) {
     if (const auto& scale = settings.scales[static_cast<std::size_t>(m)]) app.scales[m] = *scale;
   }

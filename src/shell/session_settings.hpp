@@ -31,6 +31,10 @@ struct SessionSettings {
 
 // The series letters of the table choices, "T, A, B, C, D, E, F".
 std::string TableSeriesLetters();
+// The values a criterion's option takes, from its table: "de 1 à 9" (--born: in years of
+// four digits); the filter's, "de 2 à 13".
+std::string CriterionBounds(Range Selection::*range);
+std::string FilterBounds();
 
 // Each reads an option's value into the settings, or gives the French reason it cannot,
 // with the values it takes ("série inconnue « X » (T, A, B, C, D, E, F ou all)").
@@ -56,9 +60,6 @@ std::optional<std::string> ReadScale(std::string_view value, SessionSettings& se
 // switch on, his 30-byte name). The French reason, naming the option, when the name fits
 // none (with the nearest names) or several.
 std::optional<std::string> FindNamedStudent(const StudentData& data, SessionSettings& settings);
-
-// The any-table and any-histogram flags of the choices, as the choice commands set them.
-void CountChoices(AutomaticChoices& automatic);
 
 // Sets the App as the settings say, then looks the chosen individual up and builds the
 // sample as leaving the criteria screen does.

@@ -34,10 +34,7 @@ using testing::ReadCell;
 using testing::ReadSheet;
 using testing::Txt;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 // Two students and, as file 3, a file with no student: Hélène has one session of every
 // series but F, Paul two of A and one of every other.
@@ -580,6 +577,20 @@ TEST(ExportBookTest, SeriesEIsChartedAlongItsLongerBlock) {
   for (std::size_t i = 0; i < book.charts.size(); ++i) {
     EXPECT_EQ(book.charts[i].lines.empty(), i != 5) << book.charts[i].title;
   }
+}
+
+// The sheet of charts says whose means it draws: everyone's, or the sample's.
+TEST(ExportBookTest, TheChartsSayWhoseMeansTheyDraw) {
+  StudentData data;
+  Student student;
+  student.name = std::string(30, ' ');
+  data.students = {student};
+  EXPECT_EQ(BuildExportBook(data).charts_heading,
+            "Moyennes de tous les élèves par séance, d'après la feuille « Moyennes »");
+  Selection sample;
+  sample.sample_switch = true;
+  EXPECT_EQ(BuildExportBook(data, &sample).charts_heading,
+            "Moyennes de l'échantillon par séance, d'après la feuille « Moyennes »");
 }
 
 // A series nobody has done has no chart: its place says so.

@@ -21,7 +21,10 @@
 #include "shell/main_loop.hpp"
 #include "support/child_process.hpp"
 #include "support/disk_image.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_app.hpp"
+#include "support/tmux_session.hpp"
 
 namespace taviro {
 namespace {
@@ -47,10 +50,7 @@ disk::Disk SmallDisk(char letter) {
   return d;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 class DiskKindsTest : public ::testing::Test {
  protected:
@@ -216,29 +216,7 @@ TEST_F(DiskKindsTest, NamedDisksLoadAtStartUpAndAgainFromTheMenu) {
 // ---------------------------------------------------------------------------------
 // Images named by a hostile or careless hand, swapped or slow drives, files left out.
 
-// Sets an environment variable (or unsets it, with no value) for as long as it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) before_ = old;
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (before_) {
-      ::setenv(name_, before_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
+using testing::ScopedEnv;
 
 // TMPDIR set to a folder of the test's own for as long as it lives, so that what the
 // copy of an image's files leaves there can be seen.
@@ -518,17 +496,6 @@ void WriteCountingTools(const std::string& bin, const std::string& log) {
   }
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   const std::string image = Image('A', 12);
   // Last written an hour ago, as a trainer's images are.
@@ -542,7 +509,7 @@ TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   ASSERT_EQ(Name({image}), "");
   LoadFiles(app);
   EXPECT_EQ(Surnames(), kA);
-  std::vector<std::string> runs = LinesOf(ReadAll(log));
+  std::vector<std::string> runs = testing::Lines(ReadAll(log));
   ASSERT_EQ(runs.size(), 2u) << ReadAll(log);
   EXPECT_EQ(runs[0], "mdir ::/");
   EXPECT_EQ(runs[1].rfind("mcopy " + temporary.folder() + "/taviro-", 0), 0u) << runs[1];
@@ -551,7 +518,7 @@ TEST_F(DiskKindsTest, AnImageIsReadWithOneListingAndOneCopy) {
   t.terminal.Type(key::kEnter);  // Oui
   Dispatch(app, 1);
   EXPECT_EQ(Surnames(), kA);
-  runs = LinesOf(ReadAll(log));
+  runs = testing::Lines(ReadAll(log));
   ASSERT_EQ(runs.size(), 4u) << ReadAll(log);
   EXPECT_EQ(runs[2], "mdir ::/");
   EXPECT_EQ(runs[3].rfind("mcopy ", 0), 0u);
@@ -572,7 +539,7 @@ TEST_F(DiskKindsTest, AnImageChangedSinceTheStartUpIsListedAgain) {
   LoadFiles(app);
   EXPECT_EQ(Surnames(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
   // Two looks at start-up, then each disk listed again and copied.
-  const std::vector<std::string> runs = LinesOf(ReadAll(log));
+  const std::vector<std::string> runs = testing::Lines(ReadAll(log));
   ASSERT_EQ(runs.size(), 6u) << ReadAll(log);
   EXPECT_EQ(std::count(runs.begin(), runs.end(), "mdir ::/"), 4);
 }

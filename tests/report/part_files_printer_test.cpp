@@ -12,17 +12,16 @@
 
 #include "codepage/cp850.hpp"
 #include "report/page_formats.hpp"
+#include "support/pdf_document.hpp"
+#include "support/printer_sink.hpp"
+#include "support/student_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
 namespace {
 
 PartInfo StudentPart(const std::string& surname, const std::string& first) {
-  std::string name = surname;
-  name.resize(15, ' ');
-  std::string first_name = first;
-  first_name.resize(15, ' ');
-  return {PartKind::kStudent, name + first_name};
+  return {PartKind::kStudent, testing::Name30(surname, first)};
 }
 
 TEST(PartFileNameTest, LettersAndAccentsStayWhatAFileNameCannotHoldBecomesAnUnderscore) {
@@ -58,10 +57,6 @@ TEST(PartFileNameTest, LettersAndAccentsStayWhatAFileNameCannotHoldBecomesAnUnde
 // 25 rows of 80 bytes and CR LF, then two more CR LF.
 constexpr std::size_t kPageBytes = 25 * 82 + 4;
 
-struct NoWait : PrinterWait {
-  bool KeepWaiting(std::size_t /*delivered*/) override { return false; }
-};
-
 class PartFilesPrinterTest : public ::testing::Test {
  protected:
   // A page of the printer's state, its first cell the letter.
@@ -84,7 +79,7 @@ class PartFilesPrinterTest : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  NoWait wait;
+  testing::NoWait wait;
   PartFilesPrinter printer{Destination{PageFormatOfWord("raw"), dir.File("{nom}.prn"), false}};
 };
 
@@ -137,6 +132,33 @@ TEST_F(PartFilesPrinterTest, AFileThatCannotBeWrittenIsRefusedWithItsName) {
       PrintPage('1', printer.BeginPart(StudentPart("Dupont", "Jean"), wait));
   EXPECT_FALSE(refused.printed);
   EXPECT_EQ(refused.cause, "« " + dir.File("Dupont-Jean.prn") + " » : est un dossier");
+}
+
+// In a PDF file per student, each report starts his pages on a sheet of their own and
+// pairs them from there, as the destination's single PDF file does, whatever number of
+// pages the report before left on his file.
+TEST_F(PartFilesPrinterTest, ADocumentsFileStartsEachReportOnASheet) {
+  PartFilesPrinter pdf{Destination{PageFormatOfWord("pdf"), dir.File("{nom}.pdf"), false}};
+  const auto print_report = [&](std::vector<char> letters) {
+    PartStart state = pdf.BeginPart(StudentPart("Dupont", "Jean"), wait);
+    EXPECT_TRUE(state.eject_toggle) << "the report's first page starts a sheet";
+    for (const char letter : letters) {
+      PrintedPage page;
+      for (auto& row : page.cells) {
+        for (Cell& cell : row) cell.ch = static_cast<std::uint8_t>(letter);
+      }
+      if (state.eject_toggle) page.eject = 12;
+      const PrintResult result = pdf.Print(page, wait);
+      EXPECT_TRUE(result.printed);
+      FollowPrintedPage(page, result, state.setup_pending, state.eject_toggle);
+    }
+    EXPECT_EQ(pdf.EndReport(wait), "");
+  };
+  print_report({'1'});
+  print_report({'2', '3'});
+  const testing::PdfDocumentView file = testing::ReadPdfDocument(dir.File("Dupont-Jean.pdf"));
+  ASSERT_TRUE(file.read);
+  EXPECT_EQ(file.pages, 2);  // 1 | 2-3
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 
 #include "codepage/cp850.hpp"
 #include "platform/documents/pdf_module.hpp"
+#include "platform/processes/child_process.hpp"
 #include "support/pdf_document.hpp"
+#include "support/pdf_sheets.hpp"
+#include "support/printer_sink.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
 
 namespace taviro {
 namespace {
 
-class NoWait : public PrinterWait {
- public:
-  bool KeepWaiting(std::size_t /*delivered*/) override { return false; }
-};
+using testing::RenderPdf;
 
 // A page that says what it is on its second row.
 PrintedPage Page(const std::string& mark, bool eject) {
@@ -56,7 +56,7 @@ std::string SheetText(const std::string& path, int sheet) {
 class PdfPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists("/usr/bin/pdftotext")) {
+    if (!FindInPath("pdftotext")) {
       GTEST_SKIP() << "poppler-utils is not installed";
     }
   }
@@ -76,7 +76,7 @@ class PdfPrinterTest : public ::testing::Test {
   testing::TempDir dir;
   std::string path = dir.File("classe.pdf");
   PdfPrinter printer{path};
-  NoWait wait;
+  testing::NoWait wait;
   bool eject_next = true;
 };
 

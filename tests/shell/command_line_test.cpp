@@ -1,7 +1,6 @@
 // The command line of the real program: what it prints and its exit status, before any
 // screen opens.
 #include "shell/command_line.hpp"
-#include "platform/documents/pdf_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -17,11 +16,14 @@
 #include "disk_writer.hpp"
 #include "platform/documents/pdf_writer.hpp"
 #include "support/disk_image.hpp"
+#include "support/pdf_sheets.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
 namespace {
+
+using testing::RenderPdf;
 
 using Outcome = testing::ProgramRun;
 namespace fs = std::filesystem;
@@ -37,10 +39,7 @@ Outcome RunTaviro(const testing::TempDir& dir, std::vector<std::string> args,
   return testing::RunProgram(dir, std::move(args));
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 disk::Disk OneStudent() {
   disk::StudentFile s;

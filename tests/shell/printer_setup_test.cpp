@@ -17,15 +17,13 @@
 #include "report/pager.hpp"
 #include "report/stalled_printer_wait.hpp"
 #include "support/child_process.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_app.hpp"
 
 namespace taviro {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 // The output of a poppler tool on the file, or "" when the tool is missing.
 std::string Poppler(const std::string& tool, const std::string& path) {

@@ -25,10 +25,7 @@ namespace {
 using testing::ProgramRun;
 using testing::RunCommand;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 disk::StudentFile Named(int number, const std::string& surname, const std::string& first,
                         int birth_year) {
@@ -191,6 +188,29 @@ TEST_F(RunCommandTest, APrinterFaultEndsTheRunWithOne) {
   EXPECT_EQ(lines[1],
             "taviro : arrêté après 0 page imprimée sur 0 feuille dans « /dev/full », pour 1 "
             "élève sur 5 ; 5 élèves lus sur 1 disque ; aucun fichier refusé.");
+}
+
+// A PDF destination that holds no PDF is refused before a disk is read, as on the screen:
+// its bytes stay as they were. So is a student's own file of a {nom} destination, before
+// a page is drawn for it.
+TEST_F(RunCommandTest, ADestinationThatIsNoPdfIsRefusedAtStartAndLeftAlone) {
+  out.Write("notes.pdf", "mes notes\n");
+  const ProgramRun run = Run({"--run", "--cards", "--printer=pdf:notes.pdf", disk});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("taviro : « notes.pdf » : destination inutilisable : n'est pas un "
+                          "document PDF que TAVIRO sait lire",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_EQ(ReadAll(out.File("notes.pdf")), "mes notes\n");
+
+  out.Write("rapports/Martin-Paul.pdf", "mes notes\n");
+  const ProgramRun parts = Run({"--run", "--cards", "--printer=pdf:rapports/{nom}.pdf", disk});
+  EXPECT_EQ(parts.status, 1);
+  EXPECT_NE(parts.err.find("« rapports/Martin-Paul.pdf » : n'est pas un document PDF"),
+            std::string::npos)
+      << parts.err;
+  EXPECT_EQ(ReadAll(out.File("rapports/Martin-Paul.pdf")), "mes notes\n");
 }
 
 TEST_F(RunCommandTest, AnUnreadableDiskEndsWithOne) {

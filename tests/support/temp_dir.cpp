@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace taviro::testing {
@@ -31,6 +32,11 @@ std::vector<std::string> TempDir::Names() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace taviro::testing

@@ -24,4 +24,7 @@ class TempDir {
   std::string path_;
 };
 
+// The bytes of the file; empty when there is none.
+std::string ReadAll(const std::string& path);
+
 }  // namespace taviro::testing

@@ -68,10 +68,7 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
 
 class ProgramTmuxTest : public ::testing::Test {
  protected:
@@ -307,7 +304,7 @@ TEST_F(ProgramTmuxTest, LoadsPicksAStudentAndPrintsTheSeriesTTable) {
   EXPECT_NE(tmux.Screen().find("STATUS 0"), std::string::npos) << tmux.Screen();
 
   // Set-up string, form feed, the 25 rows of the screen with CR LF, two more CR LF.
-  const std::string printed = ReadFile(lpt1);
+  const std::string printed = ReadAll(lpt1);
   ASSERT_EQ(printed.size(), page_bytes);
   EXPECT_EQ(printed.substr(0, 4),
             "\x1b"
@@ -552,11 +549,11 @@ TEST_F(ProgramTmuxTest, WhenTheTerminalGoesAwayStandardErrorSaysSo) {
     ASSERT_TRUE(session.Start("cd '" + disk.path() + "' && sh -c 'echo $$ > pid; exec " + program +
                               "'; echo \"STATUS $?\"; exec sleep 600"));
     ASSERT_TRUE(session.WaitFor("the menu bar", [&] { return session.Row(1) == kMenuBar; }));
-    const pid_t pid = static_cast<pid_t>(std::stol(ReadFile(disk.File("pid"))));
+    const pid_t pid = static_cast<pid_t>(std::stol(ReadAll(disk.File("pid"))));
     ASSERT_EQ(kill(pid, SIGHUP), 0);
     ASSERT_TRUE(session.WaitForText("STATUS 129"));
     EXPECT_EQ(session.PaneState(), "0 1\n");
-    EXPECT_EQ(ReadFile(disk.File("err")), message);
+    EXPECT_EQ(ReadAll(disk.File("err")), message);
   }
   {
     // The terminal closed under a shell that ignores the hang-up, which then sends none:
@@ -567,8 +564,8 @@ TEST_F(ProgramTmuxTest, WhenTheTerminalGoesAwayStandardErrorSaysSo) {
     ASSERT_TRUE(session.WaitFor("the menu bar", [&] { return session.Row(1) == kMenuBar; }));
     session.Tmux({"kill-server"});
     ASSERT_TRUE(
-        session.WaitFor("the exit status", [&] { return ReadFile(disk.File("status")) == "1\n"; }));
-    EXPECT_EQ(ReadFile(disk.File("err")), message);
+        session.WaitFor("the exit status", [&] { return ReadAll(disk.File("status")) == "1\n"; }));
+    EXPECT_EQ(ReadAll(disk.File("err")), message);
   }
 }
 
@@ -630,11 +627,11 @@ class HeadlessRunTmuxTest : public ProgramTmuxTest {
     EXPECT_TRUE(tmux.WaitFor("the end of the run",
                              [&] {
                                return tmux.Row(1) == kMenuBar &&
-                                      ReadFile(disk.File(file)).size() >= expected_size;
+                                      ReadAll(disk.File(file)).size() >= expected_size;
                              }))
-        << ReadFile(disk.File(file)).size() << " bytes printed, " << expected_size
+        << ReadAll(disk.File(file)).size() << " bytes printed, " << expected_size
         << " without the screen";
-    return ReadFile(disk.File(file));
+    return ReadAll(disk.File(file));
   }
 
   // taviro --run with the arguments, in the same folder; its printer's bytes.
@@ -643,7 +640,7 @@ class HeadlessRunTmuxTest : public ProgramTmuxTest {
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const auto run = RunCommand(argv);
     EXPECT_EQ(run.status, 0) << run.out;
-    return ReadFile(headless.File(file));
+    return ReadAll(headless.File(file));
   }
 
   const std::string demo1 = std::string(TAVIRO_DEMO_DIR) + "/disk1.img";

@@ -252,6 +252,11 @@ void AddBookmarks(QPDF& pdf, const std::vector<QPDFPageObjectHelper>& sheets,
   root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
 }
 
+// The creator in the documents' properties: "TAVIRO 3.2".
+std::string PdfCreator() {
+  return std::string("TAVIRO ") + build::kVersion;
+}
+
 void SetProperties(QPDF& pdf, const PdfAssembly& assembly) {
   QPDFObjectHandle trailer = pdf.getTrailer();
   QPDFObjectHandle info = trailer.getKey("/Info");
@@ -271,10 +276,6 @@ void SetProperties(QPDF& pdf, const PdfAssembly& assembly) {
 }
 
 }  // namespace
-
-std::string PdfCreator() {
-  return std::string("TAVIRO ") + build::kVersion;
-}
 
 PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
   const PrinterSignalsIgnored ignored;

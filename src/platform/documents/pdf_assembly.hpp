@@ -29,7 +29,4 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output);
 // a document with no pages.
 std::optional<std::string> PdfReadRefusal(const std::string& path);
 
-// The creator in the documents' properties: "TAVIRO 3.2".
-std::string PdfCreator();
-
 }  // namespace taviro

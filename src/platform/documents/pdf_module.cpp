@@ -59,16 +59,4 @@ PdfResult FinishPdfBytes(PdfReportDocument& report, const PdfReportPlan& plan, s
   return report.Finish(plan, nullptr, output);
 }
 
-PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::string& path) {
-  std::string error;
-  std::unique_ptr<PdfReportDocument> report = StartPdfReportInModule(error);
-  if (report == nullptr) return {false, path + " : " + error};
-  for (const PdfSheet& sheet : sheets) {
-    if (!report->AddSheet(sheet)) break;
-  }
-  PdfReportPlan plan;
-  plan.title = "TAVIRO";
-  return FinishPdfFile(*report, plan, path);
-}
-
 }  // namespace taviro

@@ -42,7 +42,4 @@ PdfResult FinishPdfFile(PdfReportDocument& report, const PdfReportPlan& plan,
 // Ends the report into memory, a document of its own.
 PdfResult FinishPdfBytes(PdfReportDocument& report, const PdfReportPlan& plan, std::string& bytes);
 
-// The sheets as one report added to the file at `path`.
-PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::string& path);
-
 }  // namespace taviro

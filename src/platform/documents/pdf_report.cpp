@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/documents/pdf_assembly.hpp"
+#include "platform/files/temporary_folder.hpp"
 #include "platform/system/system_error_text.hpp"
 
 namespace taviro {
@@ -19,8 +20,7 @@ namespace {
 // A file with no name, in the temporary folder: nothing is left of it however the program
 // ends. Where the file system has no O_TMPFILE, its name goes as soon as it is open.
 int OpenScratchFile(int& error) {
-  const char* folder = ::getenv("TMPDIR");
-  std::string dir = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  const std::string dir = TemporaryRoot();
   int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {
     std::string name = dir + "/.taviro-pdf-XXXXXX";

@@ -485,25 +485,4 @@ PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& outp
   return FinishSurface(surface.get(), output);
 }
 
-PdfResult WritePdf(const std::vector<PdfSheet>& sheets, PdfOutput& output) {
-  if (sheets.empty()) return {false, "aucune page à écrire"};
-  PdfSheetStream stream(output);
-  for (const PdfSheet& sheet : sheets) {
-    if (!stream.Add(sheet)) break;
-  }
-  return stream.Finish();
-}
-
-PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd) {
-  PdfOutput output;
-  output.fd = fd;
-  return WritePdf(sheets, output);
-}
-
-PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes) {
-  PdfOutput output;
-  output.bytes = &bytes;
-  return WritePdf(sheets, output);
-}
-
 }  // namespace taviro

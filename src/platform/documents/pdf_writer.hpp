@@ -45,11 +45,4 @@ class PdfSheetStream {
 // them their footers.
 PdfResult RenderFooters(const std::vector<std::string>& footers, PdfOutput& output);
 
-// The whole document at once. The error is the system's reason for a failed write. A
-// document needs one sheet at least.
-PdfResult WritePdf(const std::vector<PdfSheet>& sheets, PdfOutput& output);
-PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd);
-// The same into memory.
-PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes);
-
 }  // namespace taviro

@@ -358,48 +358,46 @@ std::optional<std::vector<DirectoryEntry>> ReadFolder(const std::string& path) {
 
 std::optional<std::string> FolderDisk::Open(const ReadWatch& /*watch*/) {
   entries_.clear();
-  upper_names_.clear();
   folder_ = DataFolder(prefix_);
   if (!folder_.open()) return ReasonOf(folder_.error());
   auto names = folder_.List();
   if (!names) return ReasonOf(folder_.error());
-  std::vector<DirectoryEntry> entries = PlainEntries(std::move(*names));
+  entries_ = PlainEntries(std::move(*names));
   // In one order whatever the folder's, by the names in upper case, then as they are: the
-  // names a name matches whatever its case stand together, and the words of twins name
-  // them alike every time.
-  std::vector<std::pair<std::string, std::size_t>> order;
-  order.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    order.emplace_back(UpperAscii(entries[i].name), i);
-  std::sort(order.begin(), order.end(), [&entries](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : entries[a.second].name < entries[b.second].name;
+  // words of twins name them alike every time.
+  std::sort(entries_.begin(), entries_.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+    if (AsciiLettersBefore(a.name, b.name)) return true;
+    if (AsciiLettersBefore(b.name, a.name)) return false;
+    return a.name < b.name;
   });
-  entries_.reserve(entries.size());
-  upper_names_.reserve(entries.size());
-  for (auto& [upper, i] : order) {
-    upper_names_.push_back(std::move(upper));
-    entries_.push_back(std::move(entries[i]));
-  }
   return std::nullopt;
 }
 
 void FolderDisk::Close() {
   folder_ = DataFolder();
   entries_.clear();
-  upper_names_.clear();
 }
 
 DiskFile FolderDisk::ReadFile(const std::string& name, std::size_t limit,
                               const ReadWatch& /*watch*/) {
-  const auto [first, end] =
-      std::equal_range(upper_names_.begin(), upper_names_.end(), UpperAscii(name));
-  if (end - first > 1) return Twins(MatchingEntries(entries_, name));
-  const DirectoryEntry* match =
-      first == end ? nullptr : &entries_[static_cast<std::size_t>(first - upper_names_.begin())];
+  struct ByLetters {
+    bool operator()(const DirectoryEntry& entry, const std::string& n) const {
+      return AsciiLettersBefore(entry.name, n);
+    }
+    bool operator()(const std::string& n, const DirectoryEntry& entry) const {
+      return AsciiLettersBefore(n, entry.name);
+    }
+  };
+  const auto [first, end] = std::equal_range(entries_.begin(), entries_.end(), name, ByLetters{});
+  if (end - first > 1) {
+    std::vector<const DirectoryEntry*> twins;
+    for (auto it = first; it != end; ++it) twins.push_back(&*it);
+    return Twins(twins);
+  }
+  const DirectoryEntry* match = first == end ? nullptr : &*first;
   // A folder that can be searched but not listed still gives the files named exactly.
   const std::string& on_disk = match == nullptr ? name : match->name;
-  auto bytes = folder_.open() ? folder_.ReadFileStart(on_disk, limit)
-                              : ReadFileStart(prefix_ + on_disk, limit);
+  auto bytes = folder_.ReadFileStart(on_disk, limit);  // none when the folder is not open
   if (bytes) return {DiskFile::Status::kRead, std::move(*bytes), {}};
   return {match == nullptr ? DiskFile::Status::kMissing : DiskFile::Status::kUnreadable, {}, {}};
 }
@@ -527,10 +525,7 @@ void ImageDisk::ReadAhead(std::span<const WantedFile> files, const ReadWatch& wa
     if (matches.size() != 1) continue;
     const DirectoryEntry* match = matches[0];
     if (match->is_folder || match->size > file.limit) continue;
-    const auto index = static_cast<std::size_t>(match - entries_.data());
-    const bool again = std::any_of(taken.begin(), taken.end(),
-                                   [index](const Taken& t) { return t.index == index; });
-    if (!again) taken.push_back({index, file.limit});
+    taken.push_back({static_cast<std::size_t>(match - entries_.data()), file.limit});
   }
   if (taken.empty()) return;
   TemporaryFolder folder;

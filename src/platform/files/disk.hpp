@@ -109,11 +109,10 @@ class FolderDisk : public Disk {
  private:
   std::string prefix_;
   std::string name_;
-  DataFolder folder_;                    // opened by Open: its files are read through it
-  std::vector<DirectoryEntry> entries_;  // the folder's names, as Open found them
-  // Each entry's name in upper case, in the entries' order (sorted): a name's entries
-  // whatever their case are found by one search.
-  std::vector<std::string> upper_names_;
+  DataFolder folder_;  // opened by Open: its files are read through it
+  // The folder's names, as Open found them, in the order of AsciiLettersBefore: a name's
+  // entries whatever their case are found by one search.
+  std::vector<DirectoryEntry> entries_;
 };
 
 // mtools' programs, found once in PATH: every image is then read with the same ones.

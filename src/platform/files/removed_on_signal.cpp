@@ -1,15 +1,14 @@
 #include "platform/files/removed_on_signal.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/processes/stop_signals.hpp"
@@ -42,22 +41,15 @@ void RemoveFolder(const char* path) {
   for (int turn = 0; turn < 100; ++turn) {
     const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
-    alignas(8) char buffer[4096];
-    long got = 0;
-    while ((got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0) {
-      for (long at = 0; at < got;) {
-        struct Entry {
-          std::uint64_t inode;
-          std::int64_t offset;
-          unsigned short length;
-          unsigned char type;
-          char name[1];
-        };
-        const auto* entry = reinterpret_cast<const Entry*>(buffer + at);
-        const bool dots = entry->name[0] == '.' &&
-                          (entry->name[1] == 0 || (entry->name[1] == '.' && entry->name[2] == 0));
-        if (!dots) ::unlinkat(fd, entry->name, 0);
-        at += entry->length;
+    alignas(dirent64) char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        const char* name = entry->d_name;
+        const bool dots = name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+        if (!dots) ::unlinkat(fd, name, 0);
+        at += entry->d_reclen;
       }
     }
     ::close(fd);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "codepage/message_words.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/system/system_error_text.hpp"
 
@@ -29,10 +30,6 @@ std::string DescriptorPath(int fd) {
 // The file systems without O_TMPFILE say so in one of these.
 bool NoAnonymousFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
-}
-
-std::string Quoted(const std::string& text) {
-  return "« " + text + " »";
 }
 
 }  // namespace

@@ -8,17 +8,12 @@
 
 namespace taviro {
 
-namespace {
-
-// TMPDIR when it names a folder by its absolute path, else /tmp.
 std::string TemporaryRoot() {
   const char* root = std::getenv("TMPDIR");
   std::string folder = root != nullptr && root[0] == '/' ? root : "/tmp";
   while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
   return folder;
 }
-
-}  // namespace
 
 TemporaryFolder::TemporaryFolder() {
   std::string pattern = TemporaryRoot() + "/taviro-XXXXXX";

@@ -11,6 +11,10 @@
 
 namespace taviro {
 
+// Where the program's own passing files go: TMPDIR when it names a folder by its absolute
+// path, else /tmp; no trailing slash.
+std::string TemporaryRoot();
+
 class TemporaryFolder {
  public:
   // Makes the folder; not made() when it cannot be.

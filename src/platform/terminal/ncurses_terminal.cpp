@@ -459,7 +459,8 @@ void NcursesTerminal::ShowNotice() {
     rest.remove_prefix(take);
     while (!rest.empty() && rest.front() == L' ') rest.remove_prefix(1);
   }
-  notice_shown_ = true;
+  // The painter forgets the screen with ncurses' refresh: back to a large enough size,
+  // it draws every cell over the notice.
   RefreshWhole();
   WritePainted({});
 }
@@ -469,11 +470,6 @@ void NcursesTerminal::Paint() {
   if (!LargeEnough()) {
     ShowNotice();
     return;
-  }
-  if (notice_shown_) {
-    // The painter clears the notice away; ncurses keeps it as what it last sent.
-    notice_shown_ = false;
-    painter_->Forget();
   }
   WritePainted(painter_->Update(cells_));
 }

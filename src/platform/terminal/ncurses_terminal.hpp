@@ -107,7 +107,6 @@ class NcursesTerminal : public Terminal {
   std::string hide_cursor_;
   bool cursor_hidden_ = false;
   ScreenCells cells_{};
-  bool notice_shown_ = false;
   // The terminal's size, down to which what it shows is known (its top-left stays when it
   // shrinks).
   int known_rows_ = 0;

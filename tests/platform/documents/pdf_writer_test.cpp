@@ -20,6 +20,7 @@
 #include "codepage/cp850.hpp"
 #include "platform/documents/pdf_module.hpp"
 #include "support/child_process.hpp"
+#include "support/pdf_sheets.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
 
@@ -29,6 +30,9 @@ namespace {
 using testing::ColumnOf;
 using testing::Lines;
 using testing::RunCommand;
+
+using testing::WritePdf;
+using testing::WritePdfFileInModule;
 
 // A screen page from UTF-8 rows as the screen shows them: the frame corners ╒ ╕ ╘ ╛
 // are line-drawing cells, as frame drawing leaves them.

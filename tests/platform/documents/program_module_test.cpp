@@ -7,9 +7,12 @@
 
 #include "export/workbook_module.hpp"
 #include "platform/documents/pdf_module.hpp"
+#include "support/pdf_sheets.hpp"
 
 namespace taviro {
 namespace {
+
+using testing::WritePdfFileInModule;
 
 // The modules are built beside the program, where the tests run too.
 TEST(ProgramModuleTest, EntryPointsAreFoundOrTheReasonIsSaid) {

@@ -23,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Temporary = ReplacementFile::Temporary;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 struct stat StatOf(const std::string& path) {
   struct stat status {};

@@ -8,36 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
 namespace {
 
-// Sets or unsets a variable for the test, and puts it back after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* before = getenv(name)) before_ = before;
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  ~ScopedVariable() {
-    if (before_) {
-      setenv(name_, before_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> before_;
-};
+using testing::ScopedEnv;
 
 TEST(SettingsFileReadTest, ItsPlaceFollowsTheXdgRules) {
   struct Case {
@@ -54,8 +31,8 @@ TEST(SettingsFileReadTest, ItsPlaceFollowsTheXdgRules) {
       {nullptr, nullptr, std::nullopt},
   };
   for (const Case& c : cases) {
-    const ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
-    const ScopedVariable home("HOME", c.home);
+    const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    const ScopedEnv home("HOME", c.home);
     EXPECT_EQ(DefaultSettingsPath(), c.path) << (c.xdg ? c.xdg : "(none)");
   }
 }

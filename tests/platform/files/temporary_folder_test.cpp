@@ -12,6 +12,7 @@
 
 #include "platform/processes/child_process.hpp"
 #include "support/child_process.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace taviro {
@@ -22,21 +23,10 @@ namespace fs = std::filesystem;
 // TMPDIR set to the test's own folder, so that what is left there can be seen.
 class TemporaryFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    before_ = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
-    ::setenv("TMPDIR", dir.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (before_.empty()) {
-      ::unsetenv("TMPDIR");
-    } else {
-      ::setenv("TMPDIR", before_.c_str(), 1);
-    }
-  }
   testing::TempDir dir;
 
  private:
-  std::string before_;
+  testing::ScopedEnv tmpdir_{"TMPDIR", dir.path().c_str()};
 };
 
 TEST_F(TemporaryFolderTest, IsPrivateAndGoesWithItsFiles) {
