@@ -297,35 +297,43 @@ long long OnGrid(double value) {
 
 // The rectangles that continue one another along one axis, in the same band across it
 // (touching or overlapping end to end), as one rectangle each: the union is the same.
+// Each rectangle's band is put on the grid once, not at every comparison of the sort.
 void JoinAlong(std::vector<Rect>& rects, bool horizontal) {
-  const auto band = [horizontal](const Rect& r) {
-    return horizontal ? std::pair{OnGrid(r.y), OnGrid(r.height)}
-                      : std::pair{OnGrid(r.x), OnGrid(r.width)};
+  struct Placed {
+    long long band_at;
+    long long band_size;
+    double start;
+    Rect rect;
   };
-  const auto start = [horizontal](const Rect& r) { return horizontal ? r.x : r.y; };
+  std::vector<Placed> placed;
+  placed.reserve(rects.size());
+  for (const Rect& r : rects) {
+    placed.push_back(horizontal ? Placed{OnGrid(r.y), OnGrid(r.height), r.x, r}
+                                : Placed{OnGrid(r.x), OnGrid(r.width), r.y, r});
+  }
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return std::tie(a.band_at, a.band_size, a.start) < std::tie(b.band_at, b.band_size, b.start);
+  });
   const auto end = [horizontal](const Rect& r) {
     return horizontal ? r.x + r.width : r.y + r.height;
   };
-  std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
-    return std::tuple(band(a), start(a)) < std::tuple(band(b), start(b));
-  });
-  std::vector<Rect> joined;
-  for (const Rect& rect : rects) {
-    if (!joined.empty()) {
-      Rect& last = joined.back();
-      if (band(last) == band(rect) && start(rect) <= end(last) + kEdgeGrid) {
-        const double reach = std::max(end(last), end(rect));
-        if (horizontal) {
-          last.width = reach - last.x;
-        } else {
-          last.height = reach - last.y;
-        }
-        continue;
+  rects.clear();
+  const Placed* band = nullptr;  // the band of the last rectangle kept
+  for (const Placed& next : placed) {
+    if (band != nullptr && band->band_at == next.band_at && band->band_size == next.band_size &&
+        next.start <= end(rects.back()) + kEdgeGrid) {
+      Rect& last = rects.back();
+      const double reach = std::max(end(last), end(next.rect));
+      if (horizontal) {
+        last.width = reach - last.x;
+      } else {
+        last.height = reach - last.y;
       }
+      continue;
     }
-    joined.push_back(rect);
+    rects.push_back(next.rect);
+    band = &next;
   }
-  rects = std::move(joined);
 }
 
 // Each kind of shape is painted as one path of as few rectangles as cover it: a frame's
