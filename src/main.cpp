@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
     app.printer_is_command = line.printer.command;
     app.ui.monochrome = terminal.monochrome();
     try {
-      taviro::RunProgram(app, &line.session);
+      taviro::RunProgram(app, line.session);
     } catch (const taviro::FatalStopError& stop) {
       // The screen is cleared with the message on its first line: it stays in the
       // terminal's normal screen once ncurses has ended.

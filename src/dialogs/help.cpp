@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "codepage/cp850.hpp"
+#include "codepage/letter_case.hpp"
+#include "codepage/message_words.hpp"
 #include "dialogs/colours.hpp"
 #include "textui/screen.hpp"
 
@@ -135,9 +137,7 @@ const HelpPage& PagerHelp() {
 }
 
 void MakeMenuItemHelp(MenuItemHelp& out, std::string_view text, std::string_view help) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  out.heading = "« " + std::string(text) + " »";
+  out.heading = Quoted(Trimmed(text));
   out.lines.clear();
   out.lines.push_back(out.heading);
   while (!help.empty() && help.front() == ' ') help.remove_prefix(1);

@@ -1,5 +1,7 @@
 #include "models/catalogue.hpp"
 
+#include "codepage/letter_case.hpp"
+
 namespace taviro {
 
 std::string MeasureName(const MeasureEntry& measure) {
@@ -7,9 +9,7 @@ std::string MeasureName(const MeasureEntry& measure) {
   if (const std::size_t colon = label.rfind(" : "); colon != std::string_view::npos) {
     label.remove_prefix(colon + 3);
   }
-  while (!label.empty() && label.front() == ' ') label.remove_prefix(1);
-  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
-  return std::string(1, SeriesLetter(measure.series)) + ":" + std::string(label);
+  return std::string(1, SeriesLetter(measure.series)) + ":" + std::string(Trimmed(label));
 }
 
 int MeasureNumberOfName(std::string_view name) {

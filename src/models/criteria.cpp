@@ -35,9 +35,13 @@ bool MatchesCriteria(const Selection& selection, const Student& student) {
   return true;
 }
 
-bool InSample(const Selection& selection, const Student& student) {
-  if (selection.sample_count == 0 || !MatchesCriteria(selection, student)) return false;
+bool PassesFilter(const Selection& selection, const Student& student) {
   return selection.filter == kNoFilter || TestsDone(student) >= selection.filter;
+}
+
+bool InSample(const Selection& selection, const Student& student) {
+  return selection.sample_count != 0 && MatchesCriteria(selection, student) &&
+         PassesFilter(selection, student);
 }
 
 std::uint8_t StoredBound(const IntervalCriterion& criterion, long typed) {

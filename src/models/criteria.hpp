@@ -75,9 +75,11 @@ const IntervalCriterion* IntervalCriterionOf(Range Selection::*range);
 
 // Whether the student matches the sex and interval criteria.
 bool MatchesCriteria(const Selection& selection, const Student& student);
+// Whether the advancement filter admits the student: no filter, or he has done as many T
+// tests.
+bool PassesFilter(const Selection& selection, const Student& student);
 // Whether the student is one of the sample's: there is a sample, he matches the criteria
-// and the advancement filter admits him (he has done as many T tests), as BuildSample
-// admits him.
+// and the advancement filter admits him, as BuildSample admits him.
 bool InSample(const Selection& selection, const Student& student);
 
 // The stored value of a bound as typed.

@@ -32,8 +32,8 @@ std::size_t Distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
-}  // namespace
-
+// The name as it is compared (CP850): the plain capitals of its letters, each run of
+// blanks one blank, none at either end.
 std::string FoldedName(std::string_view cp850) {
   std::string folded;
   bool blank = false;
@@ -48,6 +48,8 @@ std::string FoldedName(std::string_view cp850) {
   }
   return folded;
 }
+
+}  // namespace
 
 NameSearch SearchStudent(const StudentData& data, std::string_view cp850_name) {
   const std::string wanted = FoldedName(cp850_name);

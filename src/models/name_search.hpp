@@ -12,10 +12,6 @@
 
 namespace taviro {
 
-// The name as it is compared (CP850): the plain capitals of its letters, each run of
-// blanks one blank, none at either end.
-std::string FoldedName(std::string_view cp850);
-
 struct NameSearch {
   // The students the name names, one a distinct 30-byte name, in load order: one is the
   // student (the first of that name, as the criteria screen finds him), more is ambiguous.

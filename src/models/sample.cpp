@@ -67,8 +67,8 @@ void AddEntry(Selection& selection, const Student& student, const Student* indiv
 }  // namespace
 
 void AddToSample(Selection& selection, const Student& student, const Student* individual) {
+  if (!PassesFilter(selection, student)) return;
   const int f = selection.filter;
-  if (f != kNoFilter && TestsDone(student) < f) return;
 
   ++selection.sample_count;
   if (selection.sample_names.size() < selection.sample_count) {

@@ -71,6 +71,13 @@ inline void FollowPrintedPage(const PrintedPage& page, const PrintResult& result
   if (result.page_begun) eject_toggle = !page.eject.has_value();
 }
 
+// The printer's flags once a part began: those of the part's own printer, when it has one.
+inline void FollowPartStart(const PartStart& start, bool& setup_pending, bool& eject_toggle) {
+  if (!start.own_printer) return;
+  setup_pending = start.setup_pending;
+  eject_toggle = start.eject_toggle;
+}
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "codepage/letter_case.hpp"
+#include "codepage/message_words.hpp"
 #include "loading/disk_pass.hpp"
 #include "models/criteria.hpp"
 #include "platform/files/output_target.hpp"
@@ -105,7 +106,7 @@ std::string NameOf(int code) {
 }
 
 UsageError Refused(const std::string& argument, const std::string& reason) {
-  return {"« " + argument + " » : " + reason};
+  return {Quoted(argument) + " : " + reason};
 }
 
 bool IsLong(const std::string& element) {
@@ -302,9 +303,9 @@ std::optional<std::string> ReadSettingsLine(std::string_view line, Reading& read
   const std::string name = TrimmedLine(std::string_view(text).substr(0, equals));
   if (name.empty()) return "il manque le nom de l'option";
   const option* found = OptionOfName(name);
-  if (found == nullptr) return "« " + name + " » : option inconnue";
+  if (found == nullptr) return Refused(name, "option inconnue").message;
   if (Among(kCommandLineOnly, found->val)) {
-    return "« " + name + " » : ne va que sur la ligne de commande";
+    return Refused(name, "ne va que sur la ligne de commande").message;
   }
   if (!GoesWith(found->val, command)) return std::nullopt;
   std::string element = "--" + name;
@@ -328,7 +329,7 @@ std::optional<UsageError> ReadSettings(const SettingsText& settings, Reading& re
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (auto reason = ReadSettingsLine(line, reading, command)) {
-      return UsageError{"« " + settings.file + " », ligne " + std::to_string(number) + " : " +
+      return UsageError{Quoted(settings.file) + ", ligne " + std::to_string(number) + " : " +
                         *reason};
     }
   }

@@ -117,7 +117,7 @@ void MainLoop(App& app) {
   }
 }
 
-void RunProgram(App& app, const SessionSettings* settings) {
+void RunProgram(App& app, const SessionSettings& settings) {
   Ui& ui = app.ui;
   ShowStartUpScreen(app);
   BuildMenusAndState(app);
@@ -128,7 +128,7 @@ void RunProgram(App& app, const SessionSettings* settings) {
     Dispatch(app, kLoadingCode);
   }
   // The choices and the sample of the command line, as if chosen in the menus.
-  if (settings != nullptr && settings->given) ApplySessionSettings(app, *settings);
+  if (settings.given) ApplySessionSettings(app, settings);
   MainLoop(app);
   app.menus.main.Erase(ui, false);
   TakeOffMainWindow(app);

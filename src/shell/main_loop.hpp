@@ -8,7 +8,7 @@ struct SessionSettings;
 
 // Runs the program from start-up to the confirmed exit. Returns when the user left. The
 // settings the command line gave, if any, are set once the named disks are loaded.
-void RunProgram(App& app, const SessionSettings* settings = nullptr);
+void RunProgram(App& app, const SessionSettings& settings);
 void MainLoop(App& app);
 // Calls the handler of a command code, as the command table gives it (codes without a
 // handler call nothing). The main loop stages the screen around it.

@@ -10,10 +10,7 @@ void BeginReportPart(App& app, const PartInfo& part) {
   UnattendedRun* const unattended = app.automatic_run.running ? &app.automatic_run : nullptr;
   StalledPrinterWait wait(app.ui, unattended);
   const PartStart start = app.printer_port.BeginPart(part, wait);
-  if (start.own_printer) {
-    app.printer.setup_pending = start.setup_pending;
-    app.printer.eject_toggle = start.eject_toggle;
-  }
+  FollowPartStart(start, app.printer.setup_pending, app.printer.eject_toggle);
   if (start.cause.empty()) return;
   if (unattended != nullptr) unattended->PrintFailed(start.cause);
   ShowPrinterError(app.ui, start.cause);

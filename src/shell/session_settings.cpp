@@ -223,7 +223,7 @@ std::optional<std::string> FindNamedStudent(const StudentData& data, SessionSett
     }
     return list;
   };
-  const std::string option = "« --student » : ";
+  const std::string option = Quoted("--student") + " : ";
   if (search.named.size() == 1) {
     settings.selection.individual_switch = true;
     settings.selection.chosen_name = data.students[search.named[0]].name;

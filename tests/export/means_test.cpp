@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "codepage/letter_case.hpp"
 #include "export/export_sheets.hpp"
 #include "loading/disk_pass.hpp"
 #include "models/catalogue.hpp"
@@ -18,19 +19,12 @@ namespace {
 constexpr int kFirstDataRow = 9;
 constexpr int kRowsPerPage = 15;
 
-std::string Trimmed(std::string text) {
-  const auto keep = [](char c) { return c != ' '; };
-  text.erase(text.begin(), std::find_if(text.begin(), text.end(), keep));
-  text.erase(std::find_if(text.rbegin(), text.rend(), keep).base(), text.end());
-  return text;
-}
-
 // A number of the sheet as a table cell shows it, without its blanks.
 std::string Shown(const SheetCell& cell) {
   if (cell.kind != SheetCell::Kind::kNumber) return "(pas un nombre)";
   std::string mask = "##########";
   if (cell.number.decimals > 0) mask += "." + std::string(cell.number.decimals, '#');
-  return Trimmed(FormatMask(cell.number.Value(), mask));
+  return std::string(Trimmed(FormatMask(cell.number.Value(), mask)));
 }
 
 StudentData DemoStudents() {
@@ -82,8 +76,8 @@ class MeansTest : public ::testing::Test {
       const ScreenCells& page = t.terminal.screens_at_read[first_page + k / kRowsPerPage];
       const int row = kFirstDataRow + static_cast<int>(k % kRowsPerPage);
       auto cell = [&](std::size_t j) {
-        return Trimmed(testing::TextAt(
-            page, row, first_sample_col + static_cast<int>(j) * cell_width, cell_width));
+        return std::string(Trimmed(testing::TextAt(
+            page, row, first_sample_col + static_cast<int>(j) * cell_width, cell_width)));
       };
       std::size_t j = 0;
       for (const Field& field : entry.fields) {

@@ -254,10 +254,8 @@ TEST_F(DestinationTest, PdfFileHoldsEveryPageSinceStartTwoScreensASheet) {
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   // A report starts a sheet, as a printer's first page does: the third, pages 4 and 5.
   StalledPrinterWait wait(t.app.ui, nullptr);
-  if (printer.port->BeginPart({}, wait).own_printer) {
-    t.app.printer.setup_pending = true;
-    t.app.printer.eject_toggle = true;
-  }
+  FollowPartStart(printer.port->BeginPart({}, wait), t.app.printer.setup_pending,
+                  t.app.printer.eject_toggle);
   ASSERT_TRUE(PrintPage(4));
   ASSERT_TRUE(PrintPage(5));
   EXPECT_EQ(EndReport(), "");

@@ -7,6 +7,7 @@
 #include "codepage/cp850.hpp"
 #include "codepage/cp850_glyphs.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/session_settings.hpp"
 #include "shell/start_up.hpp"
 #include "support/test_app.hpp"
 
@@ -129,7 +130,7 @@ std::vector<ScreenCells> ProgramScreens(const std::vector<SessionStep>& steps,
     if (step.kind != StepKind::kResize) t.terminal.Type(step.key);
   }
   try {
-    RunProgram(t.app);
+    RunProgram(t.app, SessionSettings{});
   } catch (const ScriptExhausted&) {
   }
   const std::vector<ScreenCells>& at_read = t.terminal.screens_at_read;

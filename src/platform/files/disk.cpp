@@ -263,11 +263,6 @@ bool IsTime(std::string_view word) {
          AllDigits(word.substr(colon + 1));
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  while (text.ends_with(' ')) text.remove_suffix(1);
-  return text;
-}
-
 // One line of a long listing of mdir, when it is an entry's.
 std::optional<DirectoryEntry> LongListingEntry(std::string_view line) {
   const auto base = FirstCharacters(line, 8);
@@ -299,8 +294,8 @@ std::optional<DirectoryEntry> LongListingEntry(std::string_view line) {
     if (rest.size() < 2 || rest[0] != ' ') return std::nullopt;
     entry.name = std::string(rest.substr(1));
   } else {
-    const std::string_view short_base = WithoutTrailingBlanks(*base);
-    const std::string_view short_extension = WithoutTrailingBlanks(*extension);
+    const std::string_view short_base = Trimmed(*base);
+    const std::string_view short_extension = Trimmed(*extension);
     entry.name = std::string(short_base);
     if (!short_extension.empty()) entry.name += "." + std::string(short_extension);
   }

@@ -30,13 +30,12 @@ TargetKind KindOf(mode_t mode) {
 
 // Where a new file is to be made, the folder must take it.
 std::optional<std::string> NewFileProblem(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::string shown = folder.empty() ? "." : folder;
+  const std::string folder = FolderOrDot(path);
   struct stat info {};
-  if (::stat(shown.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return std::string("le dossier n'existe pas");
   }
-  if (::access(shown.c_str(), W_OK | X_OK) != 0) {
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return std::string("le dossier n'accepte pas de nouveau fichier");
   }
   return std::nullopt;
@@ -56,6 +55,11 @@ bool InOurGroups(gid_t group) {
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FolderOrDot(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  return folder.empty() ? "." : folder;
 }
 
 std::string BaseNameOf(const std::string& path) {

@@ -33,6 +33,8 @@ TargetInfo ExamineTarget(const std::string& path);
 
 // The folder of a path, with its trailing slash ("" for the current directory).
 std::string FolderOf(const std::string& path);
+// The folder of a path as a name to open it by ("." for the current directory).
+std::string FolderOrDot(const std::string& path);
 // The last part of a path.
 std::string BaseNameOf(const std::string& path);
 

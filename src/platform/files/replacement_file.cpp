@@ -73,7 +73,7 @@ std::optional<std::string> ReplacementRefusal(const std::string& target) {
   }
   if (!MayWrite(info.resolved)) return std::string("n'est pas accessible en écriture");
   // The new file takes the old one's place in the folder.
-  const std::string folder = FolderOf(info.resolved).empty() ? "." : FolderOf(info.resolved);
+  const std::string folder = FolderOrDot(info.resolved);
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return std::string("le dossier n'accepte pas de nouveau fichier");
   }
@@ -96,10 +96,9 @@ ReplacementFile::~ReplacementFile() {
 std::optional<std::string> ReplacementFile::Create() {
   if (auto refused = ReplacementRefusal(target_)) return refused;
   resolved_ = ExamineTarget(target_).resolved;
-  folder_ = FolderOf(resolved_).empty() ? "." : FolderOf(resolved_);
   if (kind_ == Temporary::kAnonymous) {
     // Private until it is whole; KeepOwnerAndMode gives it its permissions.
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    fd_ = ::open(folder().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ < 0 && !NoAnonymousFiles(errno)) return WriteFailureReason(errno);
     // The file gets its name, and a writer that opens it by name reaches it, through
     // /proc: without it, the file is named from the start.

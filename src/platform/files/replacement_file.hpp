@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/output_target.hpp"
 #include "platform/files/removed_on_signal.hpp"
 
 namespace taviro {
@@ -44,7 +45,7 @@ class ReplacementFile {
   const std::string& writer_path() const { return writer_path_; }
   // The folder the temporary file is made in, the target's (links followed): where a
   // writer that needs room of its own while it writes (libxlsxwriter) may take it.
-  const std::string& folder() const { return folder_; }
+  std::string folder() const { return FolderOrDot(resolved_); }
   // Appends to the temporary file.
   std::optional<std::string> Write(std::string_view bytes);
   // Flushes the temporary file to the disk and gives it its hidden name beside the
@@ -66,7 +67,6 @@ class ReplacementFile {
   std::string target_;
   Temporary kind_;
   std::string resolved_;     // the file the target names, links followed
-  std::string folder_;       // the folder of resolved_
   std::string temporary_;    // the hidden name, once it has one
   std::string writer_path_;  // /proc/self/fd/N, or the hidden name
   std::optional<RemovedOnSignal> removed_on_signal_;
