@@ -3,7 +3,9 @@
 #include "codepage/letter_case.hpp"
 #include "platform/files/output_target.hpp"
 #include "platform/files/replacement_file.hpp"
-#include "report/part_files_printer.hpp"
+#include "platform/processes/command_printer.hpp"
+#include "platform/processes/file_printer.hpp"
+#include "report/raw_printer.hpp"
 
 namespace taviro {
 
@@ -109,6 +111,28 @@ std::variant<Destination, std::string> ParseDestination(std::string_view text) {
     if (auto refused = DestinationRefusal(*destination)) return *refused;
   }
   return parsed;
+}
+
+bool NamesEachPart(const Destination& destination) {
+  return !destination.command &&
+         BaseNameOf(destination.target).find(kPartNameMark) != std::string::npos;
+}
+
+DestinationPrinter MakeDestinationPrinter(const Destination& destination) {
+  const PageFormat& format = *destination.format;
+  DestinationPrinter printer;
+  if (destination.command) {
+    printer.device =
+        std::make_unique<CommandPrinter>(destination.target, PrinterSignals::kWholeRun);
+  } else if (format.encoding != nullptr) {
+    printer.device = std::make_unique<FilePrinter>(destination.target, PrinterSignals::kWholeRun);
+  }
+  if (format.encoding != nullptr) {
+    printer.port = std::make_unique<StreamPrinter>(*printer.device, format.encoding);
+  } else {
+    printer.port = format.document_port(destination.target, printer.device.get());
+  }
+  return printer;
 }
 
 }  // namespace taviro

@@ -2,13 +2,16 @@
 // "|COMMAND" (a command line of the user's own, run by /bin/sh -c).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "platform/files/output_target.hpp"
+#include "platform/processes/printer_device.hpp"
 #include "report/page_formats.hpp"
+#include "report/printer_port.hpp"
 
 namespace taviro {
 
@@ -20,9 +23,15 @@ struct Destination {
   bool operator==(const Destination&) const = default;
 };
 
+// What DEST's file name holds where each part's name goes (report/part_files_printer).
+inline constexpr std::string_view kPartNameMark = "{nom}";
+
+// Whether the destination is a file whose name holds {nom}.
+bool NamesEachPart(const Destination& destination);
+
 // The destination the words name, or the French reason they name none: an unknown
 // format (with how to name a file whose name holds ":"), an empty file name or command,
-// a NUL byte, {nom} (report/part_files_printer) in a folder's name.
+// a NUL byte, {nom} (kPartNameMark) in a folder's name.
 // The format word is read whatever its case. Touches no file.
 std::variant<Destination, std::string> ParseDestinationText(std::string_view text);
 
@@ -42,6 +51,15 @@ std::optional<std::string> DestinationRefusal(const Destination& destination,
 // With its format's module loaded: why the destination's file, there already, cannot keep
 // its pages before those printed now (a pdf: file that is no PDF), in French, or none.
 std::optional<std::string> PrinterFileRefusal(const Destination& destination);
+
+// The printer of one destination that names no part's file: the device that takes its
+// bytes (its file or command; none for a document's file, which its port writes) and the
+// port its pages go to. The whole run ignores the printer signals (shell/printer_setup).
+struct DestinationPrinter {
+  std::unique_ptr<PrinterDevice> device;  // first, so that it goes after the port
+  std::unique_ptr<PrinterPort> port;
+};
+DestinationPrinter MakeDestinationPrinter(const Destination& destination);
 
 // True when the last part of the path is FICGEST.DAT or ELEVnn.DAT, whatever the case.
 bool IsDataFileName(std::string_view path);

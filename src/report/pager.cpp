@@ -52,12 +52,16 @@ bool PrintOrResume(const PageContext& pages, std::optional<PrintedPage>& unfinis
     return true;
   }
   page.delivered = result.delivered;
-  if (pages.unattended != nullptr) pages.unattended->PrintFailed(result.cause);
-  ShowPrinterError(pages.ui, result.cause);
+  ReportPrinterFault(pages.ui, pages.unattended, result.cause);
   return false;
 }
 
 }  // namespace
+
+void ReportPrinterFault(Ui& ui, UnattendedRun* unattended, const std::string& cause) {
+  if (unattended != nullptr) unattended->PrintFailed(cause);
+  ShowPrinterError(ui, cause);
+}
 
 void ShowPrinterError(Ui& ui, const std::string& cause) {
   const WindowHandle handle = OpenMessageWindow(ui, {19, 11, 61, 13});

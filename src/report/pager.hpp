@@ -38,5 +38,8 @@ void Pager(const PageContext& pages);
 bool PagePrint(const PageContext& pages);
 // The printer error window for one second, with the cause below it when there is one.
 void ShowPrinterError(Ui& ui, const std::string& cause);
+// A printer's failure: told to the run that prints without a key, if one does, then shown
+// in the error window.
+void ReportPrinterFault(Ui& ui, UnattendedRun* unattended, const std::string& cause);
 
 }  // namespace taviro

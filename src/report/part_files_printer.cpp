@@ -7,8 +7,6 @@
 #include "codepage/message_words.hpp"
 #include "models/student.hpp"
 #include "platform/files/output_target.hpp"
-#include "platform/processes/file_printer.hpp"
-#include "report/raw_printer.hpp"
 
 namespace taviro {
 
@@ -37,11 +35,6 @@ std::string PartNameCp850(const PartInfo& part) {
 }
 
 }  // namespace
-
-bool NamesEachPart(const Destination& destination) {
-  return !destination.command &&
-         BaseNameOf(destination.target).find(kPartNameMark) != std::string::npos;
-}
 
 std::string PartFileName(const PartInfo& part) {
   return Utf8(PartNameCp850(part));
@@ -73,14 +66,10 @@ std::variant<PartFilesPrinter::File*, std::string> PartFilesPrinter::PartFile(Pr
     auto refused = DestinationRefusal(file);
     if (!refused) refused = PrinterFileRefusal(file);
     if (refused) return Quoted(path_) + " : " + *refused;
+    DestinationPrinter printer = MakeDestinationPrinter(file);
     File made;
-    if (destination_.format->encoding != nullptr) {
-      // The whole run ignores the printer signals already (shell/printer_setup).
-      made.device = std::make_unique<FilePrinter>(path_, PrinterSignals::kWholeRun);
-      made.port = std::make_unique<StreamPrinter>(*made.device, destination_.format->encoding);
-    } else {
-      made.port = destination_.format->document_port(path_, nullptr);
-    }
+    made.device = std::move(printer.device);
+    made.port = std::move(printer.port);
     found = files_.emplace(path_, std::move(made)).first;
   }
   taken_.insert(UpperCp850(name_));

@@ -24,12 +24,6 @@
 
 namespace taviro {
 
-// What DEST's file name holds where each part's name goes.
-inline constexpr std::string_view kPartNameMark = "{nom}";
-
-// Whether the destination is a file whose name holds {nom}.
-bool NamesEachPart(const Destination& destination);
-
 // The part's name as it goes into a file name, in UTF-8: "echantillon" for the sample
 // description; a student's surname and first name, without their blanks at either end,
 // joined by "-" (the one that is empty left out; "eleve" when both are). Letters, accents

@@ -1,9 +1,6 @@
 #include "shell/printer_setup.hpp"
 
 #include "codepage/message_words.hpp"
-#include "platform/processes/command_printer.hpp"
-#include "platform/processes/file_printer.hpp"
-#include "report/raw_printer.hpp"
 
 namespace taviro {
 
@@ -19,7 +16,6 @@ std::optional<PrinterRefusal> PrinterRefusalAtStart(const Destination& destinati
 }
 
 Printer MakePrinter(const Destination& destination) {
-  const PageFormat& format = *destination.format;
   Printer printer;
   printer.signals = std::make_unique<PrinterSignalsIgnored>();
   if (NamesEachPart(destination)) {
@@ -28,17 +24,9 @@ Printer MakePrinter(const Destination& destination) {
     printer.port = std::move(part_files);
     return printer;
   }
-  if (destination.command) {
-    printer.device =
-        std::make_unique<CommandPrinter>(destination.target, PrinterSignals::kWholeRun);
-  } else if (format.encoding != nullptr) {
-    printer.device = std::make_unique<FilePrinter>(destination.target, PrinterSignals::kWholeRun);
-  }
-  if (format.encoding != nullptr) {
-    printer.port = std::make_unique<StreamPrinter>(*printer.device, format.encoding);
-  } else {
-    printer.port = format.document_port(destination.target, printer.device.get());
-  }
+  DestinationPrinter made = MakeDestinationPrinter(destination);
+  printer.device = std::move(made.device);
+  printer.port = std::move(made.port);
   return printer;
 }
 

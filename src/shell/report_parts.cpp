@@ -12,8 +12,7 @@ void BeginReportPart(App& app, const PartInfo& part) {
   const PartStart start = app.printer_port.BeginPart(part, wait);
   FollowPartStart(start, app.printer.setup_pending, app.printer.eject_toggle);
   if (start.cause.empty()) return;
-  if (unattended != nullptr) unattended->PrintFailed(start.cause);
-  ShowPrinterError(app.ui, start.cause);
+  ReportPrinterFault(app.ui, unattended, start.cause);
 }
 
 PartInfo MenuReportPart(const App& app) {

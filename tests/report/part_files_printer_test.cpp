@@ -73,10 +73,7 @@ class PartFilesPrinterTest : public ::testing::Test {
     if (state.eject_toggle) page.eject = 12;
     return printer.Print(page, wait);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir.File(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return testing::ReadAll(dir.File(name)); }
 
   testing::TempDir dir;
   testing::NoWait wait;

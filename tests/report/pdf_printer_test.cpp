@@ -48,11 +48,6 @@ std::string RosterName(const std::string& utf8) {
   return name;
 }
 
-std::string SheetText(const std::string& path, int sheet) {
-  const std::string number = std::to_string(sheet);
-  return testing::RunCommand({"pdftotext", "-layout", "-f", number, "-l", number, path, "-"}).out;
-}
-
 class PdfPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,7 +126,7 @@ TEST_F(PdfPrinterTest, TheAutomaticRunHasItsPartsAsBookmarksAndFootersAndSheets)
                                                        {"fiche Michel"}};
   for (int sheet = 1; sheet <= 5; ++sheet) {
     SCOPED_TRACE(sheet);
-    const std::string text = SheetText(path, sheet);
+    const std::string text = testing::PdfPageText(path, sheet);
     // pdftotext -layout keeps runs of blanks: the footer's words are looked for alone.
     EXPECT_NE(text.find("page " + std::to_string(sheet) + " / 5"), std::string::npos) << text;
     EXPECT_NE(text.find(Today()), std::string::npos) << text;
@@ -170,8 +165,8 @@ TEST_F(PdfPrinterTest, EachReportAddsItsSheetsAndBookmarkAfterTheEarlierOnes) {
   EXPECT_EQ(pdf.bookmarks,
             (std::vector<std::string>{"Résultats > Série A @1", "Graphiques > Série A @3"}));
   EXPECT_EQ(pdf.title, "Résultats > Série A du " + Today());
-  EXPECT_NE(SheetText(path, 2).find("page 2 / 2"), std::string::npos);
-  const std::string third = SheetText(path, 3);
+  EXPECT_NE(testing::PdfPageText(path, 2).find("page 2 / 2"), std::string::npos);
+  const std::string third = testing::PdfPageText(path, 3);
   EXPECT_NE(third.find("page 1 / 1"), std::string::npos) << third;
   EXPECT_NE(third.find("Garcia"), std::string::npos) << third;
   EXPECT_NE(third.find("chart 1"), std::string::npos) << third;
@@ -194,8 +189,8 @@ TEST_F(PdfPrinterTest, AFileThereAtStartKeepsItsPagesOrIsRefused) {
   testing::PdfDocumentView pdf = testing::ReadPdfDocument(path);
   EXPECT_EQ(pdf.pages, 3);
   EXPECT_EQ(pdf.bookmarks, std::vector<std::string>{"Liste > Totalité @3"});
-  EXPECT_NE(SheetText(path, 1).find("autre 1"), std::string::npos);
-  EXPECT_NE(SheetText(path, 3).find("liste"), std::string::npos);
+  EXPECT_NE(testing::PdfPageText(path, 1).find("autre 1"), std::string::npos);
+  EXPECT_NE(testing::PdfPageText(path, 3).find("liste"), std::string::npos);
 
   dir.Write("vide.pdf", "");
   EXPECT_EQ(PdfFileRefusalInModule(dir.File("vide.pdf")), std::nullopt);

@@ -14,6 +14,7 @@
 #include "disk_writer.hpp"
 #include "support/full_student.hpp"
 #include "support/pdf_document.hpp"
+#include "support/pdf_sheets.hpp"
 #include "support/pty_program.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
@@ -145,9 +146,7 @@ TEST_F(RunCommandTest, TwoRunsIntoOnePdfKeepTheFirstAndGiveEachStudentHisSheets)
   if (RunCommand({"pdftotext", "-v"}).status == -1) GTEST_SKIP() << "poppler-utils";
   for (int sheet = 1; sheet <= 10; ++sheet) {
     SCOPED_TRACE(sheet);
-    const std::string number = std::to_string(sheet);
-    const std::string text =
-        RunCommand({"pdftotext", "-layout", "-f", number, "-l", number, pdf, "-"}).out;
+    const std::string text = testing::PdfPageText(pdf, sheet);
     const int in_run = (sheet - 1) % 5;
     EXPECT_NE(text.find("page " + std::to_string(in_run + 1) + " / 5"), std::string::npos) << text;
     // The student's name in the footer, his own on his card.

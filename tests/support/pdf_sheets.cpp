@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "platform/documents/pdf_module.hpp"
+#include "support/tmux_session.hpp"
 
 namespace taviro::testing {
 
 namespace {
 
 PdfResult WriteDocument(const std::vector<PdfSheet>& sheets, PdfOutput& output) {
-  if (sheets.empty()) return {false, "aucune page à écrire"};
   PdfSheetStream stream(output);
   for (const PdfSheet& sheet : sheets) {
     if (!stream.Add(sheet)) break;
@@ -41,6 +41,11 @@ PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::s
   PdfReportPlan plan;
   plan.title = "TAVIRO";
   return FinishPdfFile(*report, plan, path);
+}
+
+std::string PdfPageText(const std::string& path, int page) {
+  const std::string number = std::to_string(page);
+  return RunCommand({"pdftotext", "-layout", "-f", number, "-l", number, path, "-"}).out;
 }
 
 }  // namespace taviro::testing

@@ -1,6 +1,6 @@
 // Whole documents of sheets for the tests, through the PDF writer's own pieces: a
 // document to a descriptor or into memory, or a report of the module's added to a file
-// as a PDF destination adds it.
+// as a PDF destination adds it; and a page's text as poppler reads it.
 #pragma once
 
 #include <string>
@@ -14,5 +14,8 @@ namespace taviro::testing {
 PdfResult WritePdf(const std::vector<PdfSheet>& sheets, int fd);
 PdfResult RenderPdf(const std::vector<PdfSheet>& sheets, std::string& bytes);
 PdfResult WritePdfFileInModule(const std::vector<PdfSheet>& sheets, const std::string& path);
+
+// The text of one page (from 1) as `pdftotext -layout` reads it; empty without poppler-utils.
+std::string PdfPageText(const std::string& path, int page);
 
 }  // namespace taviro::testing

@@ -68,14 +68,21 @@ class OutputPipeline : public Pipeline {
 // with none. The pages stay the file's, out of the program's own memory.
 class MappedFile {
  public:
-  explicit MappedFile(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw std::runtime_error("fstat");
-    size_ = static_cast<std::size_t>(info.st_size);
-    if (size_ == 0) return;
-    void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (bytes == MAP_FAILED) throw std::runtime_error("mmap");
-    bytes_ = static_cast<const char*>(bytes);
+  explicit MappedFile(int fd) { Map(fd); }
+  // The file at the path, not opened() when it cannot be opened to read.
+  explicit MappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      opened_ = false;
+      return;
+    }
+    try {
+      Map(fd);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);  // the mapping keeps the bytes
   }
   ~MappedFile() {
     if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
@@ -86,26 +93,23 @@ class MappedFile {
   void ReadInto(QPDF& pdf, const char* description) const {
     pdf.processMemoryFile(description, bytes_, size_);
   }
+  bool opened() const { return opened_; }
   bool empty() const { return size_ == 0; }
 
  private:
+  void Map(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw std::runtime_error("fstat");
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ == 0) return;
+    void* bytes = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes == MAP_FAILED) throw std::runtime_error("mmap");
+    bytes_ = static_cast<const char*>(bytes);
+  }
+
+  bool opened_ = true;
   const char* bytes_ = nullptr;
   std::size_t size_ = 0;
-};
-
-// The file at the path, open for reading, closed when it goes.
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 QPDFObjectHandle Text(const std::string& utf8) {
@@ -285,14 +289,12 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
     report.setSuppressWarnings(true);
     report_bytes.ReadInto(report, "rapport");
     std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(report).getAllPages();
-    std::optional<OpenFile> earlier_file;
     std::optional<MappedFile> earlier_bytes;
     QPDF earlier;
     QPDF* document = &report;
     if (assembly.earlier != nullptr) {
-      earlier_file.emplace(*assembly.earlier);
-      if (earlier_file->fd() < 0) throw std::runtime_error("open");
-      earlier_bytes.emplace(earlier_file->fd());
+      earlier_bytes.emplace(*assembly.earlier);
+      if (!earlier_bytes->opened()) throw std::runtime_error("open");
     }
     if (earlier_bytes && !earlier_bytes->empty()) {
       earlier.setSuppressWarnings(true);
@@ -313,7 +315,7 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
       report.getTrailer().removeKey("/Info");
     }
     DropTransparencyGroups(sheets);
-    if (assembly.footers != nullptr) LayFooters(*document, sheets, *assembly.footers);
+    LayFooters(*document, sheets, assembly.footers);
     AddBookmarks(*document, sheets, assembly.bookmarks);
     SetProperties(*document, assembly);
     QPDFWriter writer(*document);
@@ -337,9 +339,8 @@ PdfResult AssemblePdf(const PdfAssembly& assembly, PdfOutput& output) {
 
 std::optional<std::string> PdfReadRefusal(const std::string& path) {
   try {
-    const OpenFile file(path);
-    if (file.fd() < 0) return std::string("ne peut être lu");
-    const MappedFile bytes(file.fd());
+    const MappedFile bytes(path);
+    if (!bytes.opened()) return std::string("ne peut être lu");
     if (bytes.empty()) return std::nullopt;
     QPDF pdf;
     pdf.setSuppressWarnings(true);

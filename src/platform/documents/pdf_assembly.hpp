@@ -17,7 +17,7 @@ struct PdfAssembly {
   int report_fd = -1;                    // the report's document (read from its start)
   // Documents of one footer per report sheet, in the sheets' order, each for a batch of
   // them.
-  const std::vector<std::string>* footers = nullptr;
+  std::vector<std::string> footers;
   std::string title;  // the title, when the earlier document has none
   std::string date;   // now, as a PDF date (D:YYYYMMDDHHmmSS+HH'mm')
   std::vector<PdfBookmark> bookmarks;

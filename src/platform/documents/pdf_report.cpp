@@ -1,6 +1,5 @@
 #include "platform/documents/pdf_report.hpp"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "platform/documents/pdf_assembly.hpp"
 #include "platform/files/temporary_folder.hpp"
@@ -16,20 +16,6 @@
 namespace taviro {
 
 namespace {
-
-// A file with no name, in the temporary folder: nothing is left of it however the program
-// ends. Where the file system has no O_TMPFILE, its name goes as soon as it is open.
-int OpenScratchFile(int& error) {
-  const std::string dir = TemporaryRoot();
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::string name = dir + "/.taviro-pdf-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(name.c_str());
-  }
-  error = fd < 0 ? errno : 0;
-  return fd;
-}
 
 // The local time as the footers say it (26/12/2026) and as a PDF date.
 struct Moment {
@@ -82,7 +68,7 @@ class StreamedReport : public PdfReportDocument {
     PdfAssembly assembly;
     assembly.earlier = earlier;
     assembly.report_fd = output_.fd;
-    assembly.footers = &footers;
+    assembly.footers = std::move(footers);
     assembly.title = plan.title + " du " + moment_.day;
     assembly.date = moment_.pdf_date;
     assembly.bookmarks = plan.bookmarks;
@@ -121,7 +107,7 @@ class StreamedReport : public PdfReportDocument {
 
 std::unique_ptr<PdfReportDocument> StartPdfReport(std::string& error) {
   int failure = 0;
-  const int fd = OpenScratchFile(failure);
+  const int fd = OpenUnnamedTemporaryFile(failure);
   if (fd < 0) {
     error = "le fichier temporaire du document n'a pu être créé : " + SystemErrorText(failure);
     return nullptr;

@@ -441,20 +441,32 @@ PdfResult PdfOutput::Failure() const {
 }
 
 struct PdfSheetStream::Drawing {
+  PdfOutput* output;
+  // A document that is not finished is dropped: cairo's surface, destroyed, would end it
+  // with what it has, pages or none, into the output.
+  bool dropped = false;
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
   std::unique_ptr<cairo_t, CairoDeleter> cr;
   std::optional<GlyphTable> glyphs;
 };
 
 PdfSheetStream::PdfSheetStream(PdfOutput& output) : output_(output), drawing_(new Drawing) {
+  drawing_->output = &output_;
+  const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    const auto& drawing = *static_cast<const Drawing*>(closure);
+    if (drawing.dropped) return CAIRO_STATUS_SUCCESS;
+    return WriteToStream(drawing.output, data, length);
+  };
   drawing_->surface.reset(
-      cairo_pdf_surface_create_for_stream(WriteToStream, &output_, kSheetWidth, kSheetHeight));
+      cairo_pdf_surface_create_for_stream(write, drawing_.get(), kSheetWidth, kSheetHeight));
   drawing_->cr.reset(cairo_create(drawing_->surface.get()));
   SelectSheetFont(drawing_->cr.get(), kFontFamily);
   drawing_->glyphs.emplace(drawing_->cr.get());
 }
 
-PdfSheetStream::~PdfSheetStream() = default;
+PdfSheetStream::~PdfSheetStream() {
+  drawing_->dropped = true;
+}
 
 bool PdfSheetStream::Add(const PdfSheet& sheet) {
   const PrinterSignalsIgnored ignored;

@@ -9,6 +9,7 @@
 
 #include "codepage/message_words.hpp"
 #include "platform/files/output_target.hpp"
+#include "platform/files/temporary_folder.hpp"
 #include "platform/system/system_error_text.hpp"
 
 namespace taviro {
@@ -25,11 +26,6 @@ std::string TemporaryName(const std::string& file, int attempt) {
 
 std::string DescriptorPath(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
-}
-
-// The file systems without O_TMPFILE say so in one of these.
-bool NoAnonymousFiles(int error) {
-  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ std::optional<std::string> ReplacementFile::Create() {
   if (kind_ == Temporary::kAnonymous) {
     // Private until it is whole; KeepOwnerAndMode gives it its permissions.
     fd_ = ::open(folder().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ < 0 && !NoAnonymousFiles(errno)) return WriteFailureReason(errno);
+    if (fd_ < 0 && !NoUnnamedFiles(errno)) return WriteFailureReason(errno);
     // The file gets its name, and a writer that opens it by name reaches it, through
     // /proc: without it, the file is named from the start.
     if (fd_ >= 0 && ::access(DescriptorPath(fd_).c_str(), W_OK) != 0) {

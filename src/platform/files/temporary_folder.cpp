@@ -1,7 +1,10 @@
 #include "platform/files/temporary_folder.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +16,22 @@ std::string TemporaryRoot() {
   std::string folder = root != nullptr && root[0] == '/' ? root : "/tmp";
   while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
   return folder;
+}
+
+bool NoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+int OpenUnnamedTemporaryFile(int& error) {
+  const std::string root = TemporaryRoot();
+  int fd = ::open(root.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && NoUnnamedFiles(errno)) {
+    std::string name = root + "/.taviro-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  error = fd < 0 ? errno : 0;
+  return fd;
 }
 
 TemporaryFolder::TemporaryFolder() {

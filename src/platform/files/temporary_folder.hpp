@@ -15,6 +15,14 @@ namespace taviro {
 // path, else /tmp; no trailing slash.
 std::string TemporaryRoot();
 
+// Whether the error is a file system's way of saying that it has no O_TMPFILE.
+bool NoUnnamedFiles(int error);
+
+// A file with no name, open to read and write, in the temporary root: nothing is left of it
+// however the program ends. Where the file system has no O_TMPFILE, its name goes as soon
+// as it is open. -1 and the error when it cannot be made.
+int OpenUnnamedTemporaryFile(int& error);
+
 class TemporaryFolder {
  public:
   // Makes the folder; not made() when it cannot be.

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,11 +122,6 @@ class PdfWriterTest : public ::testing::Test {
     return "(no " + name + ")";
   }
 
-  static std::string Text(const std::string& path, int page) {
-    const std::string number = std::to_string(page);
-    return RunCommand({"pdftotext", "-layout", "-f", number, "-l", number, path, "-"}).out;
-  }
-
   testing::TempDir dir_;
   int written_ = 0;
 };
@@ -152,7 +146,7 @@ TEST_F(PdfWriterTest, EachSheetIsOneA4PortraitPageWithItsScreenPagesInOrder) {
     number = 0;
     for (std::size_t s = 0; s < sheets.size(); ++s) {
       std::vector<std::string> marks;
-      for (const std::string& line : Lines(Text(path, static_cast<int>(s) + 1))) {
+      for (const std::string& line : Lines(testing::PdfPageText(path, static_cast<int>(s) + 1))) {
         const std::size_t at = line.find("page ");
         // The footer's "page k / n" is not one of the marks.
         if (at != std::string::npos && line.find(" / ") == std::string::npos) {
@@ -170,12 +164,12 @@ TEST_F(PdfWriterTest, EachSheetIsOneA4PortraitPageWithItsScreenPagesInOrder) {
 
 TEST_F(PdfWriterTest, TableTextKeepsItsColumnsAccentsAndPcGlyphs) {
   const std::string path = Write({{TablePage()}});
-  const std::vector<std::string> lines = Lines(Text(path, 1));
+  const std::vector<std::string> lines = Lines(testing::PdfPageText(path, 1));
   const auto line_with = [&](const std::string& text) {
     for (const std::string& line : lines) {
       if (line.find(text) != std::string::npos) return line;
     }
-    ADD_FAILURE() << "no line with " << text << " in:\n" << Text(path, 1);
+    ADD_FAILURE() << "no line with " << text << " in:\n" << testing::PdfPageText(path, 1);
     return std::string();
   };
   EXPECT_NE(line_with("Série A : vitesse"), "");
@@ -465,13 +459,6 @@ TEST_F(PdfShapesTest, ShadesAreGreysAndBlanksStayWhite) {
   }
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::vector<std::string> Listing(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -487,11 +474,11 @@ TEST_F(PdfWriterTest, AddsItsPagesAfterThoseOfTheFile) {
   const std::string path = dir_.File("pages.pdf");
   ASSERT_TRUE(WritePdfFileInModule({{MarkedPage("page 1"), MarkedPage("page 2")}}, path).ok);
   ASSERT_TRUE(WritePdfFileInModule({{MarkedPage("page 3")}, {MarkedPage("page 4")}}, path).ok);
-  EXPECT_TRUE(Contents(path).starts_with("%PDF-"));
+  EXPECT_TRUE(testing::ReadAll(path).starts_with("%PDF-"));
   EXPECT_EQ(Info(path, "Pages"), "3");
-  EXPECT_NE(Text(path, 1).find("page 2"), std::string::npos);
-  EXPECT_NE(Text(path, 2).find("page 3"), std::string::npos);
-  EXPECT_NE(Text(path, 3).find("page 4"), std::string::npos);
+  EXPECT_NE(testing::PdfPageText(path, 1).find("page 2"), std::string::npos);
+  EXPECT_NE(testing::PdfPageText(path, 2).find("page 3"), std::string::npos);
+  EXPECT_NE(testing::PdfPageText(path, 3).find("page 4"), std::string::npos);
   EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"pages.pdf"});
 }
 
@@ -555,7 +542,7 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
   testing::TempDir dir;
   const std::string path = dir.File("pages.pdf");
   ASSERT_TRUE(WritePdfFileInModule({{TablePage()}}, path).ok);
-  const std::string earlier = Contents(path);
+  const std::string earlier = testing::ReadAll(path);
   EXPECT_EQ(testing::InChild([&] {
               struct rlimit limit {};
               getrlimit(RLIMIT_FSIZE, &limit);
@@ -567,7 +554,7 @@ TEST(PdfWriterFailureTest, FailedWriteKeepsTheEarlierFile) {
             }),
             0)
       << "2: written in spite of the limit; 3: another error; -25: killed by SIGXFSZ";
-  EXPECT_EQ(Contents(path), earlier);
+  EXPECT_EQ(testing::ReadAll(path), earlier);
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"});
 }
 
@@ -579,7 +566,7 @@ TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTempor
   const std::vector<PdfSheet> sheets(2000, PdfSheet{TablePage(), TablePage()});
   testing::TempDir source;
   ASSERT_TRUE(WritePdfFileInModule(sheets, source.File("earlier.pdf")).ok);
-  const std::string earlier = Contents(source.File("earlier.pdf"));
+  const std::string earlier = testing::ReadAll(source.File("earlier.pdf"));
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     testing::TempDir dir;
     dir.Write("pages.pdf", earlier);
@@ -596,7 +583,7 @@ TEST(PdfWriterFailureTest, AnEndingSignalWhileTheDocumentIsWrittenLeavesNoTempor
     }
     ASSERT_TRUE(caught) << sig << ": the document was written before the signal could go";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
-    EXPECT_EQ(Contents(dir.File("pages.pdf")), earlier) << sig;
+    EXPECT_EQ(testing::ReadAll(dir.File("pages.pdf")), earlier) << sig;
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"pages.pdf"}) << sig;
   }
 }
