@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   BuildSample(app.selection, app.data);
   app.automatic.tables.fill(true);
   app.automatic.histograms.fill(true);
-  app.automatic.any_table = app.automatic.any_histogram = true;
+  CountChoices(app.automatic);
   app.ui.frame = kMenuFrame;
 
   const auto start = std::chrono::steady_clock::now();

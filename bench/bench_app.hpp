@@ -2,8 +2,11 @@
 // as the " Fichiers " command loads named disks, and the CPU time of a piece of work.
 #pragma once
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "dialogs/colours.hpp"
+#include "platform/documents/program_folder.hpp"
 #include "platform/files/disk.hpp"
 #include "platform/terminal/null_terminal.hpp"
 #include "platform/terminal/unattended_clock.hpp"
@@ -103,6 +107,30 @@ inline void ChooseEverything(App& app) {
   }
   CountChoices(app.automatic);
   app.ui.frame = kMenuFrame;
+}
+
+// The choices of the growth benchmarks: each student's card, series T table and first chart.
+inline void ChooseCardTableChart(App& app) {
+  app.automatic.tables[TableChoiceOf(Series::kT)] = true;
+  app.automatic.tables[TableChoiceOf(std::nullopt)] = true;
+  app.automatic.histograms[1] = true;
+  CountChoices(app.automatic);
+  app.ui.frame = kMenuFrame;
+}
+
+// This benchmark's own program with the arguments after it, its output this one's: its
+// exit status, 1 when it could not be run or was ended by a signal.
+inline int RunSelf(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {ProgramPath()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return 1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 inline double CpuSeconds() {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "generated_disks.hpp"
+#include "no_user_settings.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -62,17 +63,11 @@ Run RunChild(const std::vector<std::string>& arguments, int expected_status,
   run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   if (!run.ok) {
-    std::ifstream in(log);
     std::fprintf(stderr, "%s: exit %d, expected %d\n%s\n", arguments[0].c_str(),
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1, expected_status,
-                 std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+                 testing::ReadAll(log).c_str());
   }
   return run;
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The CSV files of two folders, by name, are the same bytes.
@@ -81,7 +76,9 @@ bool SameFiles(const std::filesystem::path& one, const std::filesystem::path& ot
   for (const auto& entry : std::filesystem::directory_iterator(one)) {
     if (entry.path().extension() != ".csv") continue;
     ++files;
-    if (ReadAll(entry.path()) != ReadAll(other / entry.path().filename())) return false;
+    if (testing::ReadAll(entry.path()) != testing::ReadAll(other / entry.path().filename())) {
+      return false;
+    }
   }
   return files > 0;
 }
@@ -152,6 +149,7 @@ int Measure(int students, const std::vector<Program>& programs, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  taviro::bench::KeepUserSettingsAway();
   std::vector<Program> programs;
   std::vector<int> counts;
   int rounds = 3;

@@ -5,8 +5,6 @@
 //   build/bench/growth_bench [students...]
 // Prints, for each count, the CPU time per student of each, and the peak memory and the
 // memory per student above the start.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +18,6 @@
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -62,11 +58,7 @@ int Measure(int students) {
   for (int i = 0; i < builds; ++i) BuildSample(app.selection, app.data);
   const double sample = (CpuSeconds() - cpu) / builds;
 
-  app.automatic.tables[1] = true;  // series T
-  app.automatic.tables[8] = true;  // the card
-  app.automatic.histograms[1] = true;
-  app.automatic.any_table = app.automatic.any_histogram = true;
-  app.ui.frame = kMenuFrame;
+  ChooseCardTableChart(app);
   cpu = CpuSeconds();
   AutomaticRun(app);
   const double run = CpuSeconds() - cpu;
@@ -77,12 +69,6 @@ int Measure(int students) {
               sample * 1e6 / n, run * 1e6 / n, printer.pages, peak_kb / 1024.0,
               (peak_kb - start_kb) / n);
   return 0;
-}
-
-std::string SelfPath() {
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
 }
 
 }  // namespace
@@ -97,15 +83,7 @@ int main(int argc, char** argv) {
               "run us/st", "pages", "peak MB", "kB/st");
   std::fflush(stdout);
   for (const int count : counts) {
-    std::string self = SelfPath();
-    std::string only = "--only";
-    std::string students = std::to_string(count);
-    char* args[] = {self.data(), only.data(), students.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args, environ) != 0) return 1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    if (RunSelf({"--only", std::to_string(count)}) != 0) return 1;
   }
   return 0;
 }

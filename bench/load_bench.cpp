@@ -20,6 +20,7 @@
 #include "loading/disk_pass.hpp"
 #include "loading/load_files.hpp"
 #include "models/result_file.hpp"
+#include "no_user_settings.hpp"
 #include "platform/files/record_file.hpp"
 #include "platform/processes/child_process.hpp"
 #include "shell/app.hpp"
@@ -163,5 +164,6 @@ BENCHMARK(ProgramExportImage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace taviro
 
 int main(int argc, char** argv) {
+  taviro::bench::KeepUserSettingsAway();
   return taviro::bench::SideBySideMain(argc, argv);
 }

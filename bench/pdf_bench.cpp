@@ -10,9 +10,7 @@
 // 3. The automatic run over 4,000 generated students (card, series T table, first chart)
 //    into a PDF file and into a raw file, each in a process of its own: the peak memory
 //    of each.
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,10 +25,7 @@
 #include "report/stalled_printer_wait.hpp"
 #include "shell/automatic_run.hpp"
 #include "shell/printer_setup.hpp"
-#include "side_by_side.hpp"
 #include "support/temp_dir.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -48,15 +43,6 @@ long FileSize(const std::string& path) {
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The choices of the growth benchmark: each student's card, series T table, first chart.
-void ChooseCardTableChart(App& app) {
-  app.automatic.tables[1] = true;
-  app.automatic.tables[8] = true;
-  app.automatic.histograms[1] = true;
-  app.automatic.any_table = app.automatic.any_histogram = true;
-  app.ui.frame = kMenuFrame;
 }
 
 // The program with the disks loaded and the sample of everyone, printing to `port`.
@@ -185,17 +171,6 @@ int PeakRun(const std::string& format, int students) {
   return 0;
 }
 
-int Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +185,7 @@ int main(int argc, char** argv) {
   std::printf("automatic run of %d students (card, series T table, first chart):\n", students);
   std::fflush(stdout);
   for (const char* format : {"raw", "pdf"}) {
-    if (Spawn({SelfProgram(), "--peak", format, std::to_string(students)}) != 0) return 1;
+    if (RunSelf({"--peak", format, std::to_string(students)}) != 0) return 1;
   }
   return 0;
 }

@@ -88,15 +88,9 @@ std::map<std::string, long> Summary(const std::string& path) {
   return calls;
 }
 
-std::string SelfPath() {
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
-}
-
 bool Traced(const std::string& kind, int rounds, const std::string& log, const std::string& path) {
   std::vector<std::string> args = {
-      "/usr/bin/strace",      "-f", "-c", "-o", log, SelfPath(), "--only", kind,
+      "/usr/bin/strace",      "-f", "-c", "-o", log, ProgramPath(), "--only", kind,
       std::to_string(rounds), path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

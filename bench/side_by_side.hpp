@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/documents/program_folder.hpp"
 #include "platform/processes/child_process.hpp"
 
 namespace taviro::bench {
@@ -67,12 +68,6 @@ inline void TakeJsonTimes(std::string_view json, BestTimes& best) {
   }
 }
 
-inline std::string SelfProgram() {
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
-}
-
 // The best times of `rounds` runs of the program, with the arguments given.
 inline bool RunRound(const std::string& program, const std::vector<std::string>& args,
                      BestTimes& best) {
@@ -112,7 +107,7 @@ inline int SideBySideMain(int argc, char** argv) {
   BestTimes before_times;
   BestTimes after_times;
   for (int round = 0; round < rounds; ++round) {
-    if (!RunRound(before, args, before_times) || !RunRound(SelfProgram(), args, after_times)) {
+    if (!RunRound(before, args, before_times) || !RunRound(ProgramPath(), args, after_times)) {
       return 1;
     }
   }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "no_user_settings.hpp"
 #include "support/output_breakdown.hpp"
 #include "support/temp_dir.hpp"
 #include "support/terminal_session.hpp"
@@ -360,6 +361,7 @@ void PrintBreakdown(const std::string& term, const std::vector<const char*>& nam
 }  // namespace
 
 int main(int argc, char** argv) {
+  taviro::bench::KeepUserSettingsAway();
   std::vector<std::string> terms;
   std::string before;
   bool no_color = false;

@@ -18,6 +18,7 @@
 
 #include "codepage/cp850.hpp"
 #include "support/child_process.hpp"
+#include "support/screen_assert.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tmux_session.hpp"
 
@@ -34,13 +35,7 @@ using testing::TmuxSession;
 const std::string kMenuBar =
     "  Fichiers   Critères   Automatique   Résultats   Graphiques   Options   Liste  ";
 
-std::string Repeat(const std::string& text, int count) {
-  std::string all;
-  for (int i = 0; i < count; ++i) all += text;
-  return all;
-}
-
-const std::string kMainFrameTop = "╒" + Repeat("═", 78) + "╕";
+const std::string kMainFrameTop = "╒" + testing::RepeatUtf8("═", 78) + "╕";
 const std::string kEmptyInterior = "│" + std::string(78, ' ') + "│";
 
 std::size_t Utf8Length(unsigned char lead) {

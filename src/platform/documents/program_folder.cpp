@@ -24,11 +24,15 @@ std::string FromProgram(const std::string& folder, const char* relative) {
 
 }  // namespace
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
   std::array<char, 4096> path{};
   const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
   if (length <= 0) return {};
-  const std::string program(path.data(), static_cast<std::size_t>(length));
+  return std::string(path.data(), static_cast<std::size_t>(length));
+}
+
+std::string ProgramFolder() {
+  const std::string program = ProgramPath();
   const std::size_t slash = program.rfind('/');
   return slash == std::string::npos ? std::string() : program.substr(0, slash);
 }

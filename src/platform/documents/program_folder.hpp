@@ -8,8 +8,10 @@
 
 namespace taviro {
 
-// The folder of the running program, from the kernel rather than argv[0], which a
-// caller chooses; empty when it cannot be told.
+// The running program's own file, from the kernel rather than argv[0], which a caller
+// chooses; empty when it cannot be told.
+std::string ProgramPath();
+// Its folder; empty when it cannot be told.
 std::string ProgramFolder();
 
 // The folders where the program's modules are looked for, in order: its own folder
