@@ -32,10 +32,7 @@ std::string Summary(const ExportRequest& request, const DisksRead& loaded,
                                   ? Quoted(request.file) + " écrit"
                                   : std::to_string(book.sheets.size()) +
                                         " fichiers CSV écrits à côté de " + Quoted(request.file);
-  return written + " : " +
-         LoadingSummary(loaded.tally, static_cast<int>(loaded.data.count()),
-                        SummaryLength::kWhole) +
-         SampleSummary(request, book) + ".";
+  return written + " : " + ReadSummary(loaded) + SampleSummary(request, book) + ".";
 }
 
 // The rows go to the file as they are made, in writes of about this size.

@@ -22,4 +22,8 @@ std::variant<DisksRead, std::string> ReadNamedDisks(
   return read;
 }
 
+std::string ReadSummary(const DisksRead& read) {
+  return LoadingSummary(read.tally, static_cast<int>(read.data.count()), SummaryLength::kWhole);
+}
+
 }  // namespace taviro

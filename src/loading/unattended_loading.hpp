@@ -23,4 +23,8 @@ struct DisksRead {
 std::variant<DisksRead, std::string> ReadNamedDisks(
     const std::vector<std::unique_ptr<Disk>>& disks);
 
+// What was read, whole, as a command without the screen ends by saying it: "26 élèves lus
+// sur 2 disques ; aucun fichier refusé".
+std::string ReadSummary(const DisksRead& read);
+
 }  // namespace taviro

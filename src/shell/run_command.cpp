@@ -142,8 +142,7 @@ int RunWithoutScreen(const CommandLine& line, std::optional<DisksRead> read, std
     if (auto* failure = std::get_if<std::string>(&disks)) return failed(*failure);
     read = std::get<DisksRead>(std::move(disks));
   }
-  const std::string loaded =
-      LoadingSummary(read->tally, static_cast<int>(read->data.count()), SummaryLength::kWhole);
+  const std::string loaded = ReadSummary(*read);
 
   const Printer printer = MakePrinter(line.printer);
   RunProgress progress(*printer.port, err, live);
